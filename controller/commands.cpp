@@ -1,0 +1,129 @@
+#include "controller/commands.h"
+
+#include "controller/publish.h"
+#include "controller/user_rate.h"
+
+namespace {
+
+// Into euro the code is the row and Scale 10^(d-2); out of euro the code is
+// the row plus 10 and Scale 10^(d+2); Rate is the rate per euro with d
+// implied decimals.
+const CurrencyChoice kCurrencyChoices[] = {
+    {102, 0, 1000, 655957},  {103, 10, 10000000, 655957},   // French Franc, 6.55957
+    {109, 1, 1000, 195583},  {110, 11, 10000000, 195583},   // Deutsche Mark, 1.95583
+    {111, 2, 1000, 220371},  {112, 12, 10000000, 220371},   // Dutch Guilder, 2.20371
+    {113, 3, 1000, 594573},  {114, 13, 10000000, 594573},   // Finnish Mark, 5.94573
+    {115, 4, 100, 137603},   {116, 14, 1000000, 137603},    // Schilling, 13.7603
+    {117, 5, 10000, 787564}, {118, 15, 100000000, 787564},  // Irish Punt, 0.787564
+    {119, 6, 100, 403399},   {120, 16, 1000000, 403399},    // Belgian Franc, 40.3399
+    {121, 7, 1, 193627},     {122, 17, 10000, 193627},      // Lira, 1936.27
+    {123, 8, 10, 166386},    {124, 18, 100000, 166386},     // Peseta, 166.386
+    {125, 9, 10, 200482},    {126, 19, 100000, 200482},     // Escudo, 200.482
+};
+
+const EuroKeyChoice kEuroKeyChoices[] = {
+    {kCommandUpperTwoKey, 0xDE},  // VK_OEM_7: the "²" key of the French layout
+    {kCommandEndKey, 0x23},       // VK_END
+    {kCommandF12Key, 0x7B},       // VK_F12
+    {kCommandInsertKey, 0x2D},    // VK_INSERT
+};
+
+void CURRENCYCOMMAND(ControllerState& state, const ControllerPlatform& platform, const CurrencyChoice& choice) {
+    state.Settings.ConversionCode = choice.ConversionCode;
+    state.Settings.Scale = choice.Scale;
+    state.Settings.Rate = choice.Rate;
+    MOVECONVERSIONMARK(state, platform, choice.Command);
+    PublishConversionCode(platform, state.Settings.ConversionCode);
+    PublishScale(platform, state.Settings.Scale);
+    PublishRate(platform, state.Settings.Rate);
+}
+
+void EUROKEYCOMMAND(ControllerState& state, const ControllerPlatform& platform, const EuroKeyChoice& choice) {
+    state.Settings.EuroKey = choice.EuroKey;
+    platform.CheckMenuItem(platform.Context, state.CheckedEuroKeyId, kMenuUnchecked);
+    platform.CheckMenuItem(platform.Context, choice.Command, kMenuChecked);
+    state.CheckedEuroKeyId = choice.Command;
+    PublishEuroKey(platform, state.Settings.EuroKey);
+}
+
+// The mark is set from the new value, never flipped on its own, so mark and
+// value cannot drift apart.
+void TOGGLEOPTION(const ControllerPlatform& platform, uint32_t command, uint32_t& flag,
+                  void (*publish)(const ControllerPlatform&, uint32_t)) {
+    flag ^= 1;
+    platform.CheckMenuItem(platform.Context, command, flag * kMenuChecked);
+    publish(platform, flag);
+}
+
+}  // namespace
+
+const CurrencyChoice* FindCurrencyChoice(uint32_t command) {
+    for (const CurrencyChoice& choice : kCurrencyChoices) {
+        if (choice.Command == command) return &choice;
+    }
+    return nullptr;
+}
+
+const EuroKeyChoice* FindEuroKeyChoice(uint32_t command) {
+    for (const EuroKeyChoice& choice : kEuroKeyChoices) {
+        if (choice.Command == command) return &choice;
+    }
+    return nullptr;
+}
+
+void MOVECONVERSIONMARK(ControllerState& state, const ControllerPlatform& platform, uint32_t item) {
+    platform.CheckMenuItem(platform.Context, state.CheckedConversionId, kMenuUnchecked);
+    platform.CheckMenuItem(platform.Context, item, kMenuChecked);
+    state.CheckedConversionId = item;
+}
+
+bool HANDLEMENUCOMMAND(ControllerState& state, const ControllerPlatform& platform, uint32_t command) {
+    if (const CurrencyChoice* currency = FindCurrencyChoice(command)) {
+        CURRENCYCOMMAND(state, platform, *currency);
+        return true;
+    }
+    if (const EuroKeyChoice* key = FindEuroKeyChoice(command)) {
+        EUROKEYCOMMAND(state, platform, *key);
+        return true;
+    }
+    switch (command) {
+    case kCommandSeparator:
+        TOGGLEOPTION(platform, command, state.Settings.SeparatorOn, PublishSeparatorOn);
+        return true;
+    case kCommandConfirmation:
+        TOGGLEOPTION(platform, command, state.Settings.ConfirmOn, PublishConfirmOn);
+        return true;
+    case kCommandAppendSymbol:
+        TOGGLEOPTION(platform, command, state.Settings.AppendSymbolOn, PublishAppendSymbolOn);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HANDLECOMMAND(ControllerState& state, const ControllerPlatform& platform, uint32_t wParam, uint32_t lParam) {
+    // A control's notification carries its window in lParam: not a command.
+    if ((lParam & 0xFFFFu) != 0) return;
+    switch (wParam) {
+    case kCommandQuit:
+        platform.Quit(platform.Context);
+        return;
+    case kCommandAbout:
+        platform.MessageBox(platform.Context, state.MainWindow, kAboutText, kAboutTitle, 0);
+        return;
+    case kCommandHelp:
+        platform.RunCommandLine(platform.Context, kHelpCommandLine);
+        return;
+    case kCommandDownloadRates:
+        platform.RunCommandLine(platform.Context, kRatesCommandLine);
+        return;
+    case kCommandUserDefined:
+        USERDEFINEDCOMMAND(state, platform, platform.RunUserRateDialog(platform.Context));
+        return;
+    default:
+        // Identifiers outside the menu's, or with a nonzero upper half, fall
+        // through every table and do nothing.
+        HANDLEMENUCOMMAND(state, platform, wParam);
+        return;
+    }
+}

@@ -1,0 +1,61 @@
+// The window's commands: the filter of WM_COMMAND, the File, Help and rates
+// commands, and the menu handlers that choose the conversion, the euro key
+// and the options. Each menu handler changes the controller's settings,
+// moves or sets its check mark and stores the changed fields at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "controller/controller_state.h"
+#include "controller/platform.h"
+
+// Menu command identifiers.
+inline constexpr uint32_t kCommandQuit = 100;
+inline constexpr uint32_t kCommandAbout = 101;
+inline constexpr uint32_t kCommandFrancToEuro = 102;
+inline constexpr uint32_t kCommandUpperTwoKey = 104;  // "²"
+inline constexpr uint32_t kCommandEndKey = 105;
+inline constexpr uint32_t kCommandSeparator = 106;
+inline constexpr uint32_t kCommandConfirmation = 107;
+inline constexpr uint32_t kCommandHelp = 108;
+inline constexpr uint32_t kCommandAppendSymbol = 127;
+inline constexpr uint32_t kCommandF12Key = 129;
+inline constexpr uint32_t kCommandInsertKey = 130;
+inline constexpr uint32_t kCommandUserDefined = 131;
+inline constexpr uint32_t kCommandDownloadRates = 138;
+
+// The product's web site: the About text and both pages opened from the menu.
+#define KAMBRELIX_WEB_SITE "http://www.kambrelix.example/"
+inline constexpr char kAboutTitle[] = "About Kambrelix";
+inline constexpr char kAboutText[] = "KAMBRELIX 3.1 (c) 1998-2026 Kambrelix Software\r" KAMBRELIX_WEB_SITE;
+inline constexpr char kHelpCommandLine[] = "explorer " KAMBRELIX_WEB_SITE "index.htm";
+inline constexpr char kRatesCommandLine[] = "explorer " KAMBRELIX_WEB_SITE "currency.htm";
+
+// One currency pair in one direction, as a currency command publishes it.
+struct CurrencyChoice {
+    uint32_t Command;
+    uint8_t ConversionCode;
+    int32_t Scale;
+    int32_t Rate;
+};
+// The twenty built-in pairs, into euro and out of euro for each currency in
+// menu order; nullptr for any other command.
+const CurrencyChoice* FindCurrencyChoice(uint32_t command);
+
+struct EuroKeyChoice {
+    uint32_t Command;
+    uint8_t EuroKey;
+};
+const EuroKeyChoice* FindEuroKeyChoice(uint32_t command);
+
+// The Conversion group's mark moves to item.
+void MOVECONVERSIONMARK(ControllerState& state, const ControllerPlatform& platform, uint32_t item);
+
+// The menu handlers: a currency, a euro key or an option toggle. False,
+// with nothing done, for any other command.
+bool HANDLEMENUCOMMAND(ControllerState& state, const ControllerPlatform& platform, uint32_t command);
+
+// WM_COMMAND: acts only on a menu or posted command (low half of lParam 0)
+// whose wParam is exactly one of the menu's identifiers.
+void HANDLECOMMAND(ControllerState& state, const ControllerPlatform& platform, uint32_t wParam, uint32_t lParam);

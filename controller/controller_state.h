@@ -1,0 +1,25 @@
+// The controller's own data: its copy of the published settings, the places
+// of the two one-of check marks and the rate dialog's working values. The
+// Win32 glue keeps one of these for the whole run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shared/settings_block.h"
+
+inline constexpr std::size_t kRateFileBufferSize = 11;  // at most 10 characters and a zero byte
+
+struct ControllerState {
+    ControllerSettings Settings;
+    uint32_t CheckedConversionId;  // the Conversion item with the mark: a currency command or 131
+    uint32_t CheckedEuroKeyId;     // the Euro Key item with the mark
+    char DecimalSeparatorText[2];  // first character of the system's decimal separator, or empty
+    uint8_t SavedUserNoCents;      // the dialog's flags at its opening, put back by Cancel
+    uint8_t SavedUserFromEuro;
+    char RateFileBuffer[kRateFileBufferSize];
+    uintptr_t MainWindow;  // owner of the controller's message boxes
+};
+
+// The state before start-up has taken any decision.
+ControllerState InitialControllerState();

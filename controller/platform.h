@@ -1,0 +1,53 @@
+// The controller's seam: everything the controller's decisions ask of the
+// system. The Win32 glue fills it with real calls over the main window, its
+// menu, the open dialog and the one view of the settings block; tests fill it
+// with a model of the menu and a 4096-byte buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr uint32_t kMenuUnchecked = 0;  // MF_UNCHECKED
+inline constexpr uint32_t kMenuChecked = 8;    // MF_CHECKED
+
+struct ControllerPlatform {
+    void* Context;
+
+    // The settings block, one field per call, through the controller's one
+    // view. width is 1, 2 or 4 bytes.
+    void (*Store)(void* context, std::size_t offset, std::size_t width, uint32_t value);
+    uint32_t (*Load)(void* context, std::size_t offset, std::size_t width);
+    // The rate text field: stored cut to 16 characters and its zero byte;
+    // loaded into out (at least 17 bytes), always zero-ended.
+    void (*StoreRateText)(void* context, const char* text);
+    void (*LoadRateText)(void* context, char* out);
+
+    // The main window's menu, items found by identifier.
+    void (*CheckMenuItem)(void* context, uint32_t item, uint32_t check);  // kMenuChecked or kMenuUnchecked
+    void (*GrayMenuItem)(void* context, uint32_t item);
+    // Posts WM_COMMAND with the bare identifier and lParam 0 to the main
+    // window; it runs from the message loop, after start-up.
+    void (*PostCommand)(void* context, uint32_t command);
+
+    // The window's own commands.
+    void (*Quit)(void* context);  // the quit sequence, without destroying the window
+    void (*MessageBox)(void* context, uintptr_t owner, const char* text, const char* caption, uint32_t style);
+    void (*RunCommandLine)(void* context, const char* commandLine);  // shown maximised; failure ignored
+    // Runs the modal rate dialog; its result is what the dialog ended with
+    // (1 for OK, 0 for Cancel), or another value when it could not be shown.
+    int32_t (*RunUserRateDialog)(void* context);
+
+    // The open rate dialog, given by its handle.
+    void (*PlaceDialog)(void* context, uintptr_t dialog);  // beside the main window, 240 x 240
+    void (*CheckRadioButton)(void* context, uintptr_t dialog, uint32_t first, uint32_t last, uint32_t checked);
+    void (*CheckDlgButton)(void* context, uintptr_t dialog, uint32_t item, uint32_t checked);
+    void (*SetDlgItemText)(void* context, uintptr_t dialog, uint32_t item, const char* text);
+    // Copies at most size - 1 characters and a zero byte into buffer.
+    void (*GetDlgItemText)(void* context, uintptr_t dialog, uint32_t item, char* buffer, std::size_t size);
+    void (*EndDialog)(void* context, uintptr_t dialog, int32_t result);
+
+    // A private profile file: the number of characters copied into buffer
+    // (at most size - 1), the default's when the file or the key is missing.
+    std::size_t (*ReadProfileString)(void* context, const char* section, const char* key, const char* defaultText,
+                                     char* buffer, std::size_t size, const char* file);
+};

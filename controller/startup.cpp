@@ -1,0 +1,66 @@
+#include "controller/startup.h"
+
+#include "controller/commands.h"
+#include "controller/publish.h"
+
+bool IsFrenchLanguage(uint16_t languageId) {
+    return languageId == kLanguageFrenchFrance || languageId == kLanguageFrenchBelgium;
+}
+
+LanguageRules LanguageRulesFor(uint16_t languageId) {
+    LanguageRules rules = {};
+    if (IsFrenchLanguage(languageId)) {
+        rules.Posted[rules.PostedCount++] = kCommandUpperTwoKey;
+    } else {
+        rules.GrayUpperTwoKeyItem = true;
+    }
+    for (const LanguageCurrencyRow& row : LanguageCurrencyTable) {
+        if (row.LanguageId == languageId) {
+            rules.Posted[rules.PostedCount++] = row.Command;
+            break;
+        }
+    }
+    return rules;
+}
+
+void APPLYLANGUAGERULES(const ControllerPlatform& platform, uint16_t languageId) {
+    const LanguageRules rules = LanguageRulesFor(languageId);
+    if (rules.GrayUpperTwoKeyItem) platform.GrayMenuItem(platform.Context, kCommandUpperTwoKey);
+    for (std::size_t i = 0; i < rules.PostedCount; ++i) platform.PostCommand(platform.Context, rules.Posted[i]);
+}
+
+uint8_t DecimalKeyFor(const char* decimalSeparatorText, uint16_t languageId) {
+    if (decimalSeparatorText[0] == ',') return kVkOemComma;
+    return IsFrenchLanguage(languageId) ? kVkDecimal : kVkOemPeriod;
+}
+
+ControllerSettings InitialControllerSettings() {
+    ControllerSettings settings = {};
+    settings.SeparatorOn = 0;
+    settings.ConfirmOn = 0;
+    settings.AppendSymbolOn = 0;
+    settings.ConversionCode = 0;
+    settings.EuroKey = 0x23;
+    settings.DecimalKey = kVkOemComma;
+    settings.Scale = 1000;
+    settings.Rate = 655957;
+    settings.LanguageId = 0;  // set from the system at start-up
+    return settings;
+}
+
+void PUBLISHLANGUAGEID(const ControllerPlatform& platform, uint16_t languageId) {
+    PublishLanguageId(platform, languageId);
+}
+
+void PUBLISHINITIALSETTINGS(const ControllerPlatform& platform, const ControllerSettings& settings) {
+    PublishSeparatorOn(platform, settings.SeparatorOn);
+    PublishConfirmOn(platform, settings.ConfirmOn);
+    PublishAppendSymbolOn(platform, settings.AppendSymbolOn);
+    PublishConversionCode(platform, settings.ConversionCode);
+    PublishEuroKey(platform, settings.EuroKey);
+    PublishDecimalKey(platform, settings.DecimalKey);
+    PublishScale(platform, settings.Scale);
+    PublishRate(platform, settings.Rate);
+    PublishLanguageId(platform, settings.LanguageId);
+    platform.Store(platform.Context, kReserved52Offset, 2, 0);
+}

@@ -1,0 +1,180 @@
+#include "controller/user_rate.h"
+
+#include <cstring>
+
+#include "controller/commands.h"
+#include "controller/publish.h"
+
+namespace {
+
+// Position of the first '.' or ',' or the length when there is none.
+std::size_t SeparatorPosition(const char* text) {
+    std::size_t i = 0;
+    while (text[i] != '\0' && text[i] != '.' && text[i] != ',') ++i;
+    return i;
+}
+
+void RESTOREFLAGS(ControllerState& state, const ControllerPlatform& platform) {
+    PublishUserFromEuro(platform, state.SavedUserFromEuro);
+    PublishUserNoCents(platform, state.SavedUserNoCents);
+}
+
+void SETNOCENTS(const ControllerPlatform& platform, uintptr_t dialog, uint8_t value) {
+    PublishUserNoCents(platform, value);
+    platform.CheckDlgButton(platform.Context, dialog, kControlNoCents, value);
+}
+
+void READRATESFILE(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog, const char* key) {
+    const std::size_t copied =
+        platform.ReadProfileString(platform.Context, kRatesSection, key, state.DecimalSeparatorText,
+                                   state.RateFileBuffer, kRateFileBufferSize, kRatesFile);
+    // One character is what a missing file or key gives with a one-character
+    // default; a value of one character cannot be told apart from it.
+    if (copied == 1) {
+        platform.MessageBox(platform.Context, state.MainWindow, kRatesMissingText, kMessageCaption,
+                            kMbIconInformation);
+        return;
+    }
+    platform.SetDlgItemText(platform.Context, dialog, kControlRateEdit, state.RateFileBuffer);
+}
+
+void ACCEPTRATE(const ControllerPlatform& platform, uintptr_t dialog) {
+    char entry[kRateEntrySize] = {};
+    platform.GetDlgItemText(platform.Context, dialog, kControlRateEdit, entry, sizeof entry);
+    entry[kRateEntrySize - 1] = '\0';
+    // Refused here, with the dialog left open, so that the published Rate is
+    // always the rate the user typed.
+    if (RateNumberOfEntry(entry) >= kRateNumberLimit) {
+        platform.MessageBox(platform.Context, dialog, kRateTooLargeText, kMessageCaption, kMbIconExclamation);
+        return;
+    }
+    platform.StoreRateText(platform.Context, entry);
+    platform.EndDialog(platform.Context, dialog, 1);
+}
+
+}  // namespace
+
+void NormaliseRateText(const char* text, char* out) {
+    std::size_t length = 0;
+    while (length + 1 < kUserRateTextSize && text[length] != '\0') {
+        out[length] = text[length];
+        ++length;
+    }
+    out[length] = '\0';
+    const std::size_t separator = SeparatorPosition(out);
+    if (separator == length) {
+        out[length++] = ',';
+        for (std::size_t i = 0; i < kRateDecimals; ++i) out[length++] = '0';
+    } else {
+        const std::size_t decimals = length - separator - 1;
+        for (std::size_t k = decimals; k < kRateDecimals; ++k) out[length++] = '0';
+    }
+    out[length] = '\0';
+}
+
+uint64_t ReadRateNumber(const char* normalised) {
+    const std::size_t separator = SeparatorPosition(normalised);
+    if (normalised[separator] == '\0') return 0;  // not normalised: no separator to count from
+    uint64_t number = 0;
+    uint64_t power = 1;  // 10^j, j the digits already read; held once past the limit
+    for (std::size_t i = separator + kRateDecimals + 1; i-- > 0;) {
+        const char c = normalised[i];
+        if (c < '0' || c > '9') continue;
+        number += static_cast<uint64_t>(c - '0') * power;
+        if (number >= kRateNumberLimit) return kRateNumberLimit;
+        if (power < kRateNumberLimit) power *= 10;
+    }
+    return number;
+}
+
+uint64_t RateNumberOfEntry(const char* entry) {
+    char normalised[kNormalisedRateSize];
+    NormaliseRateText(entry, normalised);
+    return ReadRateNumber(normalised);
+}
+
+int32_t UserRate(uint64_t rateNumber) { return rateNumber == 0 ? 100000 : static_cast<int32_t>(rateNumber); }
+
+uint8_t UserConversionCode(uint8_t userNoCents, uint8_t userFromEuro) {
+    return static_cast<uint8_t>(6 * userNoCents + 10 * userFromEuro);
+}
+
+int32_t UserScale(uint8_t userFromEuro) { return userFromEuro == 0 ? 1000 : 10000000; }
+
+void OPENUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
+    state.SavedUserFromEuro = ReadUserFromEuro(platform);
+    state.SavedUserNoCents = ReadUserNoCents(platform);
+    platform.PlaceDialog(platform.Context, dialog);
+    platform.CheckRadioButton(platform.Context, dialog, kControlIntoEuro, kControlFromEuro,
+                              kControlIntoEuro + ReadUserFromEuro(platform));
+    platform.CheckDlgButton(platform.Context, dialog, kControlNoCents, ReadUserNoCents(platform));
+    char text[kUserRateTextSize];
+    platform.LoadRateText(platform.Context, text);
+    platform.SetDlgItemText(platform.Context, dialog, kControlRateEdit, text);
+}
+
+void CLOSEUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
+    RESTOREFLAGS(state, platform);
+    platform.EndDialog(platform.Context, dialog, 0);
+}
+
+void USERRATEDIALOGCOMMAND(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
+                           uint32_t wParam) {
+    switch (wParam) {
+    case kControlNoCents:
+        SETNOCENTS(platform, dialog, static_cast<uint8_t>(ReadUserNoCents(platform) ^ 1));
+        return;
+    case kControlIntoEuro:
+    case kControlFromEuro:
+        PublishUserFromEuro(platform, wParam == kControlFromEuro ? 1 : 0);
+        platform.CheckRadioButton(platform.Context, dialog, kControlIntoEuro, kControlFromEuro, wParam);
+        return;
+    case kControlOk:
+        ACCEPTRATE(platform, dialog);
+        return;
+    case kControlCancel:
+        CLOSEUSERRATEDIALOG(state, platform, dialog);
+        return;
+    case kControlDollar:
+        SETNOCENTS(platform, dialog, 0);
+        READRATESFILE(state, platform, dialog, "dollar");
+        return;
+    case kControlYen:
+        SETNOCENTS(platform, dialog, 1);
+        READRATESFILE(state, platform, dialog, "yen");
+        return;
+    case kControlCanadianDollar:
+        SETNOCENTS(platform, dialog, 0);
+        READRATESFILE(state, platform, dialog, "candollar");
+        return;
+    case kControlPound:
+        SETNOCENTS(platform, dialog, 0);
+        READRATESFILE(state, platform, dialog, "pound");
+        return;
+    default:
+        return;  // edit notifications, the Escape key's cancel (2)
+    }
+}
+
+void USERDEFINEDCOMMAND(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult) {
+    // Only OK: Cancel gives 0, and a dialog that could not be shown gives -1.
+    if (dialogResult != 1) return;
+    MOVECONVERSIONMARK(state, platform, kCommandUserDefined);
+    const uint8_t noCents = ReadUserNoCents(platform);
+    const uint8_t fromEuro = ReadUserFromEuro(platform);
+
+    // Normalised in a buffer wide enough for ",00000" after any text; the
+    // field keeps what fits, and Rate comes from the whole normalised text.
+    char text[kUserRateTextSize];
+    platform.LoadRateText(platform.Context, text);
+    char normalised[kNormalisedRateSize];
+    NormaliseRateText(text, normalised);
+    platform.StoreRateText(platform.Context, normalised);
+
+    state.Settings.ConversionCode = UserConversionCode(noCents, fromEuro);
+    state.Settings.Scale = UserScale(fromEuro);
+    state.Settings.Rate = UserRate(ReadRateNumber(normalised));
+    PublishConversionCode(platform, state.Settings.ConversionCode);
+    PublishScale(platform, state.Settings.Scale);
+    PublishRate(platform, state.Settings.Rate);
+}

@@ -1,0 +1,71 @@
+// The user-defined rate: the dialog's handling of its controls, and the
+// command that turns the accepted rate text into a published conversion.
+// The dialog keeps its choices in the user-defined fields of the block; the
+// command normalises the text there, reads the rate from it and publishes
+// ConversionCode, Scale and Rate.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "controller/controller_state.h"
+#include "controller/platform.h"
+#include "shared/settings_block.h"
+
+// Controls of the dialog.
+inline constexpr uint32_t kControlRateEdit = 132;
+inline constexpr uint32_t kControlNoCents = 133;
+inline constexpr uint32_t kControlIntoEuro = 134;
+inline constexpr uint32_t kControlFromEuro = 135;
+inline constexpr uint32_t kControlOk = 136;
+inline constexpr uint32_t kControlCancel = 137;
+inline constexpr uint32_t kControlDollar = 139;
+inline constexpr uint32_t kControlYen = 140;
+inline constexpr uint32_t kControlCanadianDollar = 141;
+inline constexpr uint32_t kControlPound = 142;
+
+inline constexpr std::size_t kRateEntrySize = 12;  // OK takes at most 11 characters and a zero byte
+// Any text the field can hold, with ",00000" appended, and its zero byte.
+inline constexpr std::size_t kNormalisedRateSize = kUserRateTextSize + 6;
+inline constexpr std::size_t kRateDecimals = 5;
+// Rate must stay below this for the conversion; N at or above it is refused.
+inline constexpr uint64_t kRateNumberLimit = 0x80000000u;
+
+inline constexpr char kRatesSection[] = "NonEuropeanCurrencies";
+inline constexpr char kRatesFile[] = "eurorate.ini";
+inline constexpr char kRatesMissingText[] =
+    "EURORATE.INI file not found\rThis file contains the latest currencies rates\rDownload it from the Options menu";
+inline constexpr char kRateTooLargeText[] =
+    "This rate is too large.\rThe rate of one euro can be at most 21474.83647.";
+inline constexpr char kMessageCaption[] = "KAMBRELIX";
+inline constexpr uint32_t kMbIconInformation = 0x40;  // MB_OK | MB_ICONINFORMATION
+inline constexpr uint32_t kMbIconExclamation = 0x30;  // MB_OK | MB_ICONEXCLAMATION
+
+// The text with five places after its first '.' or ',': ",00000" appended
+// when it has none, '0's up to five characters after it otherwise; text of
+// at most kUserRateTextSize - 1 characters, out of kNormalisedRateSize bytes.
+void NormaliseRateText(const char* text, char* out);
+
+// N of a normalised text: its digits up to the fifth character after the
+// separator, read as one number; every other character is skipped. A value
+// of kRateNumberLimit or more is given as kRateNumberLimit.
+uint64_t ReadRateNumber(const char* normalised);
+
+// N of an entry as the dialog holds it, normalised first.
+uint64_t RateNumberOfEntry(const char* entry);
+
+// The published values of the user-defined currency.
+int32_t UserRate(uint64_t rateNumber);  // 100000, a rate of 1, for N = 0
+uint8_t UserConversionCode(uint8_t userNoCents, uint8_t userFromEuro);
+int32_t UserScale(uint8_t userFromEuro);
+
+// The dialog's messages.
+void OPENUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog);
+void CLOSEUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog);
+// WM_COMMAND; wParam compared whole, so only button clicks act.
+void USERRATEDIALOGCOMMAND(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
+                           uint32_t wParam);
+
+// Command 131 once the dialog has ended with dialogResult: only OK (1)
+// changes anything.
+void USERDEFINEDCOMMAND(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult);

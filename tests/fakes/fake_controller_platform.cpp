@@ -1,0 +1,139 @@
+#include "tests/fakes/fake_controller_platform.h"
+
+#include <cstring>
+
+namespace {
+
+FakeController& Of(void* context) { return *static_cast<FakeController*>(context); }
+
+void Store(void* context, std::size_t offset, std::size_t width, uint32_t value) {
+    FakeController& fake = Of(context);
+    fake.Calls.push_back("Store");
+    fake.Stores.push_back({offset, width, value});
+    if (width == 1) Store8(fake.Block, offset, static_cast<uint8_t>(value));
+    if (width == 2) Store16(fake.Block, offset, static_cast<uint16_t>(value));
+    if (width == 4) Store32(fake.Block, offset, value);
+}
+
+uint32_t Load(void* context, std::size_t offset, std::size_t width) {
+    FakeController& fake = Of(context);
+    if (width == 1) return Load8(fake.Block, offset);
+    if (width == 2) return Load16(fake.Block, offset);
+    return Load32(fake.Block, offset);
+}
+
+void StoreRateText(void* context, const char* text) {
+    FakeController& fake = Of(context);
+    fake.Calls.push_back("StoreRateText");
+    fake.Stores.push_back({kUserRateTextOffset, kUserRateTextSize, 0});
+    StoreUserRateText(fake.Block, text);
+}
+
+void LoadRateText(void* context, char* out) { LoadUserRateText(Of(context).Block, out); }
+
+void CheckMenuItem(void* context, uint32_t item, uint32_t check) {
+    FakeController& fake = Of(context);
+    fake.Calls.push_back("CheckMenuItem");
+    if (check == kMenuChecked) {
+        fake.CheckedItems.insert(item);
+    } else {
+        fake.CheckedItems.erase(item);
+    }
+}
+
+void GrayMenuItem(void* context, uint32_t item) {
+    Of(context).Calls.push_back("GrayMenuItem");
+    Of(context).GrayedItems.insert(item);
+}
+
+void PostCommand(void* context, uint32_t command) {
+    Of(context).Calls.push_back("PostCommand");
+    Of(context).Posted.push_back(command);
+}
+
+void Quit(void* context) {
+    Of(context).Calls.push_back("Quit");
+    ++Of(context).Quits;
+}
+
+void MessageBox(void* context, uintptr_t owner, const char* text, const char* caption, uint32_t style) {
+    Of(context).Calls.push_back("MessageBox");
+    Of(context).MessageBoxes.push_back({owner, text, caption, style});
+}
+
+void RunCommandLine(void* context, const char* commandLine) {
+    Of(context).Calls.push_back("RunCommandLine");
+    Of(context).CommandLines.push_back(commandLine);
+}
+
+int32_t RunUserRateDialog(void* context) {
+    FakeController& fake = Of(context);
+    fake.Calls.push_back("RunUserRateDialog");
+    fake.Ended = false;
+    return fake.RunDialog();
+}
+
+void PlaceDialog(void* context, uintptr_t) {
+    Of(context).Calls.push_back("PlaceDialog");
+    ++Of(context).Placed;
+}
+
+void CheckRadioButton(void* context, uintptr_t, uint32_t, uint32_t, uint32_t checked) {
+    Of(context).Calls.push_back("CheckRadioButton");
+    Of(context).CheckedRadio = checked;
+}
+
+void CheckDlgButton(void* context, uintptr_t, uint32_t, uint32_t checked) {
+    Of(context).Calls.push_back("CheckDlgButton");
+    Of(context).NoCentsBox = checked;
+}
+
+void SetDlgItemText(void* context, uintptr_t, uint32_t, const char* text) {
+    Of(context).Calls.push_back("SetDlgItemText");
+    Of(context).EditText = text;
+}
+
+void GetDlgItemText(void* context, uintptr_t, uint32_t, char* buffer, std::size_t size) {
+    Of(context).Calls.push_back("GetDlgItemText");
+    const std::string& text = Of(context).EditText;
+    const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+void EndDialog(void* context, uintptr_t, int32_t result) {
+    Of(context).Calls.push_back("EndDialog");
+    Of(context).Ended = true;
+    Of(context).EndResult = result;
+}
+
+// As the platform's profile read: the value, or the default when the file or
+// the key is missing, cut to size - 1 characters.
+std::size_t ReadProfileString(void* context, const char* section, const char* key, const char* defaultText,
+                              char* buffer, std::size_t size, const char* file) {
+    FakeController& fake = Of(context);
+    fake.Calls.push_back("ReadProfileString");
+    fake.ProfileReads.push_back(std::string(section) + "/" + key + "/" + defaultText + "/" + std::to_string(size) +
+                                "/" + file);
+    auto found = fake.RatesFile.find(key);
+    const std::string value = found != fake.RatesFile.end() ? found->second : std::string(defaultText);
+    const std::size_t n = value.size() < size - 1 ? value.size() : size - 1;
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
+}  // namespace
+
+std::vector<std::size_t> FakeController::StoredOffsets() const {
+    std::vector<std::size_t> offsets;
+    for (const StoreRecord& store : Stores) offsets.push_back(store.Offset);
+    return offsets;
+}
+
+ControllerPlatform MakeFakeControllerPlatform(FakeController& fake) {
+    return {&fake,           Store,           Load,       StoreRateText,    LoadRateText,
+            CheckMenuItem,   GrayMenuItem,    PostCommand, Quit,            MessageBox,
+            RunCommandLine,  RunUserRateDialog, PlaceDialog, CheckRadioButton, CheckDlgButton,
+            SetDlgItemText,  GetDlgItemText,  EndDialog,  ReadProfileString};
+}

@@ -1,0 +1,65 @@
+// A recording stand-in for the controller's platform: a 4096-byte block that
+// logs every store, a menu with check marks and grayed items, one dialog
+// with its edit box, check box and radio buttons, a profile file, and the
+// message boxes and command lines the controller asked for.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controller/platform.h"
+#include "shared/settings_block.h"
+
+struct StoreRecord {
+    std::size_t Offset;
+    std::size_t Width;  // 1, 2, 4, or kUserRateTextSize for the rate text
+    uint32_t Value;     // 0 for the rate text
+};
+
+struct MessageBoxRecord {
+    uintptr_t Owner;
+    std::string Text;
+    std::string Caption;
+    uint32_t Style;
+};
+
+struct FakeController {
+    uint8_t Block[kBlockSize] = {};
+    std::vector<StoreRecord> Stores;
+    std::vector<std::string> Calls;  // platform calls in order, by name
+
+    // The menu as the resource makes it: 102 and 105 checked, nothing grayed.
+    std::set<uint32_t> CheckedItems = {102, 105};
+    std::set<uint32_t> GrayedItems;
+    std::vector<uint32_t> Posted;
+
+    int Quits = 0;
+    std::vector<MessageBoxRecord> MessageBoxes;
+    std::vector<std::string> CommandLines;
+    // What the modal dialog does while it runs; its result is the dialog's.
+    std::function<int32_t()> RunDialog = [] { return 0; };
+
+    // The open dialog.
+    int Placed = 0;
+    uint32_t CheckedRadio = 0;
+    uint32_t NoCentsBox = 0xFF;  // 0xFF: never set
+    std::string EditText;
+    bool Ended = false;
+    int32_t EndResult = -1;
+
+    // The rates file: absent when empty. Values by key.
+    std::map<std::string, std::string> RatesFile;
+    std::vector<std::string> ProfileReads;  // "section/key/default/size/file"
+
+    std::vector<std::size_t> StoredOffsets() const;
+};
+
+ControllerPlatform MakeFakeControllerPlatform(FakeController& fake);
+
+inline constexpr uintptr_t kFakeMainWindow = 0x1000;
+inline constexpr uintptr_t kFakeDialog = 0x2000;

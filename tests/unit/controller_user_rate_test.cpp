@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controller/commands.h"
+#include "controller/controller_state.h"
+#include "controller/user_rate.h"
+#include "tests/fakes/fake_controller_platform.h"
+
+namespace {
+
+struct RateTextCase {
+    const char* Entry;
+    const char* Normalised;
+    uint64_t Number;
+};
+
+const RateTextCase kRateTexts[] = {
+    {"1.08", "1.08000", 108000},
+    {"6,55957", "6,55957", 655957},
+    {"6.5595799", "6.5595799", 655957},  // truncated, not rounded
+    {"130", "130,00000", 13000000},
+    {"0.9", "0.90000", 90000},
+    {"0.00001", "0.00001", 1},
+    {"$1.08", "$1.08000", 108000},
+    {"1 000,5", "1 000,50000", 100050000},
+    {"0", "0,00000", 0},
+    {"abc", "abc,00000", 0},
+    {"", ",00000", 0},
+    {"5.", "5.00000", 500000},
+    {",5", ",50000", 50000},
+    {"1,5x", "1,5x000", 15000},     // every character after the separator counts as a place
+    {"1.2.3", "1.2.300", 12300},    // only the first separator is one
+    {"12.3,4", "12.3,400", 123400},  // the ',' after it is skipped like any other non-digit
+    {"21474.83647", "21474.83647", 2147483647},
+    {"21474.83648", "21474.83648", kRateNumberLimit},  // 2^31: at the limit
+    {"99999999999", "99999999999,00000", kRateNumberLimit},
+    {"00000000001", "00000000001,00000", 100000},  // 11 characters, no separator: 17 after
+};
+
+TEST(ControllerUserRate, NormalisationAndTheNumberRead) {
+    for (const RateTextCase& c : kRateTexts) {
+        SCOPED_TRACE(c.Entry);
+        char normalised[kNormalisedRateSize];
+        std::memset(normalised, 0x7F, sizeof normalised);
+        NormaliseRateText(c.Entry, normalised);
+        EXPECT_STREQ(normalised, c.Normalised);
+        EXPECT_EQ(ReadRateNumber(normalised), c.Number);
+        EXPECT_EQ(RateNumberOfEntry(c.Entry), c.Number);
+        // A normalised text normalises to itself.
+        char again[kNormalisedRateSize];
+        if (std::strlen(normalised) < kUserRateTextSize) {
+            NormaliseRateText(normalised, again);
+            EXPECT_STREQ(again, normalised);
+        }
+    }
+}
+
+TEST(ControllerUserRate, DerivedValuesForTheFourFlagCombinations) {
+    const struct {
+        uint8_t NoCents;
+        uint8_t FromEuro;
+        uint8_t Code;
+        int32_t Scale;
+    } cases[] = {{0, 0, 0, 1000}, {1, 0, 6, 1000}, {0, 1, 10, 10000000}, {1, 1, 16, 10000000}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(UserConversionCode(c.NoCents, c.FromEuro), c.Code);
+        EXPECT_EQ(UserScale(c.FromEuro), c.Scale);
+    }
+    EXPECT_EQ(UserRate(0), 100000);
+    EXPECT_EQ(UserRate(1), 1);
+    EXPECT_EQ(UserRate(2147483647), 2147483647);
+}
+
+std::string BlockText(const FakeController& fake) {
+    char text[kUserRateTextSize];
+    LoadUserRateText(fake.Block, text);
+    return text;
+}
+
+struct UserRateTest : ::testing::Test {
+    FakeController fake;
+    ControllerPlatform platform = MakeFakeControllerPlatform(fake);
+    ControllerState state = InitialControllerState();
+
+    void SetUp() override {
+        state.MainWindow = kFakeMainWindow;
+        StoreLanguageId(fake.Block, 0x0407);
+    }
+    void Open() { OPENUSERRATEDIALOG(state, platform, kFakeDialog); }
+    void Click(uint32_t wParam) { USERRATEDIALOGCOMMAND(state, platform, kFakeDialog, wParam); }
+    void Type(const std::string& text) { fake.EditText = text; }
+
+    // Command 131 with the user's actions in the open dialog; the dialog
+    // must have ended by the end of them.
+    void ChooseUserDefined(const std::function<void()>& user) {
+        fake.RunDialog = [this, user] {
+            Open();
+            user();
+            EXPECT_TRUE(fake.Ended);
+            return fake.EndResult;
+        };
+        HANDLECOMMAND(state, platform, kCommandUserDefined, 0);
+    }
+    void Accept(const std::string& entry) {
+        ChooseUserDefined([&] {
+            Type(entry);
+            Click(kControlOk);
+        });
+    }
+};
+
+TEST_F(UserRateTest, FirstOpeningShowsIntoEuroNoCheckAndAnEmptyBox) {
+    Type("left over");
+    Open();
+    EXPECT_EQ(fake.Placed, 1);
+    EXPECT_EQ(fake.CheckedRadio, kControlIntoEuro);
+    EXPECT_EQ(fake.NoCentsBox, 0u);
+    EXPECT_EQ(fake.EditText, "");
+    EXPECT_TRUE(fake.Stores.empty());
+}
+
+TEST_F(UserRateTest, OpeningShowsTheFieldsOfTheBlock) {
+    StoreUserNoCents(fake.Block, 1);
+    StoreUserFromEuro(fake.Block, 1);
+    StoreUserRateText(fake.Block, "1.08000");
+    Open();
+    EXPECT_EQ(fake.CheckedRadio, kControlFromEuro);
+    EXPECT_EQ(fake.NoCentsBox, 1u);
+    EXPECT_EQ(fake.EditText, "1.08000");
+    EXPECT_EQ(fake.Calls, (std::vector<std::string>{"PlaceDialog", "CheckRadioButton", "CheckDlgButton",
+                                                    "SetDlgItemText"}));
+}
+
+TEST_F(UserRateTest, CheckBoxAndRadioButtonsStoreAtOnce) {
+    Open();
+    Click(kControlNoCents);
+    EXPECT_EQ(LoadUserNoCents(fake.Block), 1);
+    EXPECT_EQ(fake.NoCentsBox, 1u);
+    Click(kControlNoCents);
+    EXPECT_EQ(LoadUserNoCents(fake.Block), 0);
+    EXPECT_EQ(fake.NoCentsBox, 0u);
+
+    Click(kControlFromEuro);
+    EXPECT_EQ(LoadUserFromEuro(fake.Block), 1);
+    EXPECT_EQ(fake.CheckedRadio, kControlFromEuro);
+    Click(kControlIntoEuro);
+    EXPECT_EQ(LoadUserFromEuro(fake.Block), 0);
+    EXPECT_EQ(fake.CheckedRadio, kControlIntoEuro);
+    EXPECT_FALSE(fake.Ended);
+}
+
+TEST_F(UserRateTest, OnlyBareButtonIdentifiersAct) {
+    Open();
+    fake.Calls.clear();
+    for (uint32_t wParam : {0x00010000u | kControlNoCents, 0x03000000u | kControlRateEdit, 2u, 1u, 143u, 0u}) {
+        Click(wParam);
+    }
+    EXPECT_TRUE(fake.Calls.empty());
+    EXPECT_FALSE(fake.Ended);
+}
+
+TEST_F(UserRateTest, CancelAndCloseRestoreBothFlagsAndLeaveTheRateText) {
+    StoreUserNoCents(fake.Block, 1);
+    StoreUserRateText(fake.Block, "7,5");
+    fake.RatesFile = {{"yen", "128.44"}, {"dollar", "1.0812"}};
+    for (bool viaClose : {false, true}) {
+        SCOPED_TRACE(viaClose ? "close box" : "Cancel");
+        Open();
+        Click(kControlNoCents);
+        Click(kControlFromEuro);
+        Click(kControlDollar);  // fills the edit box, clears the check box
+        Type("9.99");
+        if (viaClose) {
+            CLOSEUSERRATEDIALOG(state, platform, kFakeDialog);
+        } else {
+            Click(kControlCancel);
+        }
+        EXPECT_TRUE(fake.Ended);
+        EXPECT_EQ(fake.EndResult, 0);
+        EXPECT_EQ(LoadUserNoCents(fake.Block), 1);
+        EXPECT_EQ(LoadUserFromEuro(fake.Block), 0);
+        EXPECT_EQ(BlockText(fake), "7,5");
+    }
+}
+
+TEST_F(UserRateTest, CancelledCommandChangesNothingOfTheMenuOrThePublishedPair) {
+    const std::vector<uint8_t> before(fake.Block, fake.Block + kBlockSize);
+    ChooseUserDefined([&] {
+        Click(kControlNoCents);
+        Type("2.5");
+        Click(kControlCancel);
+    });
+    EXPECT_EQ(std::vector<uint8_t>(fake.Block, fake.Block + kBlockSize), before);
+    EXPECT_EQ(state.CheckedConversionId, 102u);
+    EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{102, 105}));
+    EXPECT_EQ(state.Settings.Rate, 655957);
+
+    // Nor does a dialog that could not be shown at all.
+    fake.RunDialog = [] { return -1; };
+    HANDLECOMMAND(state, platform, kCommandUserDefined, 0);
+    EXPECT_EQ(std::vector<uint8_t>(fake.Block, fake.Block + kBlockSize), before);
+    EXPECT_EQ(state.CheckedConversionId, 102u);
+}
+
+TEST_F(UserRateTest, CurrencyButtonsSetTheNoCentsFlagAndFillTheBoxFromTheRatesFile) {
+    const struct {
+        uint32_t Button;
+        const char* Key;
+        uint8_t NoCents;
+        const char* Value;
+    } buttons[] = {{kControlDollar, "dollar", 0, "1.0812"},
+                   {kControlYen, "yen", 1, "128.44"},
+                   {kControlCanadianDollar, "candollar", 0, "1.4533"},
+                   {kControlPound, "pound", 0, "0.85"}};
+    fake.RatesFile = {{"dollar", "1.0812"}, {"yen", "128.44"}, {"candollar", "1.4533"}, {"pound", "0.85"}};
+    Open();
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.Key);
+        StoreUserNoCents(fake.Block, b.NoCents ^ 1);
+        fake.ProfileReads.clear();
+        Click(b.Button);
+        EXPECT_EQ(LoadUserNoCents(fake.Block), b.NoCents);
+        EXPECT_EQ(fake.NoCentsBox, b.NoCents);
+        EXPECT_EQ(fake.EditText, b.Value);
+        EXPECT_EQ(fake.ProfileReads,
+                  std::vector<std::string>{std::string("NonEuropeanCurrencies/") + b.Key + "/,/11/eurorate.ini"});
+    }
+    EXPECT_TRUE(fake.MessageBoxes.empty());
+    EXPECT_EQ(BlockText(fake), "");  // the text reaches the block only through OK
+    EXPECT_FALSE(fake.Ended);
+}
+
+TEST_F(UserRateTest, OneCharacterCopiedFromTheRatesFileCountsAsMissing) {
+    const struct {
+        const char* Separator;
+        std::map<std::string, std::string> File;
+        bool Message;
+        const char* EditAfter;
+    } cases[] = {
+        {",", {}, true, "keep me"},                         // no file: the default "," comes back
+        {".", {{"dollar", "1.5"}}, true, "keep me"},        // key missing
+        {",", {{"yen", "7"}}, true, "keep me"},             // a one-character value
+        {"", {}, false, ""},                                // empty default: box emptied, no message
+        {",", {{"yen", "12"}}, false, "12"},
+        {",", {{"yen", "123456.789012"}}, false, "123456.789"},  // cut to 10 characters
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "separator \"" << c.Separator << "\"");
+        std::strcpy(state.DecimalSeparatorText, c.Separator);
+        fake.RatesFile = c.File;
+        fake.MessageBoxes.clear();
+        Open();
+        Type("keep me");
+        Click(kControlYen);
+        EXPECT_EQ(fake.EditText, c.EditAfter);
+        EXPECT_EQ(LoadUserNoCents(fake.Block), 1);
+        if (c.Message) {
+            ASSERT_EQ(fake.MessageBoxes.size(), 1u);
+            EXPECT_EQ(fake.MessageBoxes[0].Owner, kFakeMainWindow);
+            EXPECT_EQ(fake.MessageBoxes[0].Text,
+                      "EURORATE.INI file not found\rThis file contains the latest currencies rates\r"
+                      "Download it from the Options menu");
+            EXPECT_EQ(fake.MessageBoxes[0].Caption, "KAMBRELIX");
+            EXPECT_EQ(fake.MessageBoxes[0].Style, 0x40u);
+        } else {
+            EXPECT_TRUE(fake.MessageBoxes.empty());
+        }
+        EXPECT_FALSE(fake.Ended);
+    }
+}
+
+TEST_F(UserRateTest, AcceptedRateIsNormalisedInTheBlockAndPublishedInOrder) {
+    Accept("1.08");
+    EXPECT_EQ(fake.StoredOffsets(), (std::vector<std::size_t>{33, 33, 20, 23, 27}));  // OK, then the handler
+    EXPECT_EQ(BlockText(fake), "1.08000");
+    EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 0);
+    EXPECT_EQ(Load32(fake.Block, kScaleOffset), 1000u);
+    EXPECT_EQ(Load32(fake.Block, kRateOffset), 108000u);
+    EXPECT_EQ(state.Settings.ConversionCode, 0);
+    EXPECT_EQ(state.Settings.Scale, 1000);
+    EXPECT_EQ(state.Settings.Rate, 108000);
+    EXPECT_EQ(state.CheckedConversionId, 131u);
+    EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{131, 105}));
+
+    // The next opening shows the normalised text; OK without a change
+    // publishes the same values again.
+    fake.Stores.clear();
+    ChooseUserDefined([&] {
+        EXPECT_EQ(fake.EditText, "1.08000");
+        Click(kControlOk);
+    });
+    EXPECT_EQ(BlockText(fake), "1.08000");
+    EXPECT_EQ(Load32(fake.Block, kRateOffset), 108000u);
+    ASSERT_EQ(fake.Stores.size(), 5u);
+    EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{131, 105}));
+}
+
+TEST_F(UserRateTest, FlagsGiveTheCodeAndScaleAfterOk) {
+    ChooseUserDefined([&] {
+        Click(kControlNoCents);
+        Click(kControlFromEuro);
+        Type("130");
+        Click(kControlOk);
+    });
+    EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 16);
+    EXPECT_EQ(Load32(fake.Block, kScaleOffset), 10000000u);
+    EXPECT_EQ(Load32(fake.Block, kRateOffset), 13000000u);
+    EXPECT_EQ(BlockText(fake), "130,00000");
+
+    ChooseUserDefined([&] {
+        Click(kControlIntoEuro);
+        Click(kControlOk);
+    });
+    EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 6);
+    EXPECT_EQ(Load32(fake.Block, kScaleOffset), 1000u);
+}
+
+TEST_F(UserRateTest, EmptyEntryPublishesARateOfOne) {
+    Accept("");
+    EXPECT_EQ(BlockText(fake), ",00000");
+    EXPECT_EQ(Load32(fake.Block, kRateOffset), 100000u);
+}
+
+TEST_F(UserRateTest, OkTakesAtMostElevenCharacters) {
+    Accept("1.2345678901234");
+    EXPECT_EQ(BlockText(fake), "1.234567890");
+    EXPECT_EQ(Load32(fake.Block, kRateOffset), 123456u);
+}
+
+TEST_F(UserRateTest, ElevenCharactersWithoutSeparatorStayInsideTheField) {
+    std::memset(fake.Block + kUserRateTextOffset, 0x5A, 20);
+    StoreLanguageId(fake.Block, 0x0407);
+    Accept("00000000001");
+    EXPECT_EQ(BlockText(fake), "00000000001,0000");  // the first 16 characters
+    EXPECT_EQ(fake.Block[49], 0);
+    EXPECT_EQ(Load16(fake.Block, kLanguageIdOffset), 0x0407);
+    EXPECT_EQ(fake.Block[52], 0x5A);
+    EXPECT_EQ(Load32(fake.Block, kRateOffset), 100000u);  // from all the normalised digits
+
+    // The cut text still reads the same rate at the next OK.
+    ChooseUserDefined([&] { Click(kControlOk); });
+    EXPECT_EQ(Load32(fake.Block, kRateOffset), 100000u);
+    EXPECT_EQ(Load16(fake.Block, kLanguageIdOffset), 0x0407);
+}
+
+TEST_F(UserRateTest, RateOfTwoToThe31OrMoreIsRefusedWithTheDialogLeftOpen) {
+    StoreUserRateText(fake.Block, "2,5");
+    for (const char* entry : {"21474.83648", "99999999999", "1000000"}) {
+        SCOPED_TRACE(entry);
+        fake.MessageBoxes.clear();
+        fake.Stores.clear();
+        Open();
+        Type(entry);
+        Click(kControlOk);
+        EXPECT_FALSE(fake.Ended);
+        ASSERT_EQ(fake.MessageBoxes.size(), 1u);
+        EXPECT_EQ(fake.MessageBoxes[0].Owner, kFakeDialog);
+        EXPECT_EQ(fake.MessageBoxes[0].Caption, "KAMBRELIX");
+        EXPECT_NE(fake.MessageBoxes[0].Text.find("21474.83647"), std::string::npos);
+        EXPECT_TRUE(fake.Stores.empty());
+        EXPECT_EQ(BlockText(fake), "2,5");
+    }
+    // The user corrects it in the same dialog.
+    Type("21474.83647");
+    Click(kControlOk);
+    EXPECT_TRUE(fake.Ended);
+    EXPECT_EQ(fake.EndResult, 1);
+}
+
+TEST_F(UserRateTest, LargestAcceptedRateIsPublishedAsTyped) {
+    Accept("21474.83647");
+    EXPECT_EQ(Load32(fake.Block, kRateOffset), 2147483647u);
+}
+
+TEST_F(UserRateTest, ACurrencyCommandTakesTheMarkBackAndLeavesTheUserFields) {
+    ChooseUserDefined([&] {
+        Click(kControlYen);  // no rates file: the message, the check box set
+        Click(kControlFromEuro);
+        Type("128.5");
+        Click(kControlOk);
+    });
+    const std::vector<uint8_t> userFields(fake.Block + kUserNoCentsOffset, fake.Block + kLanguageIdOffset);
+    HANDLECOMMAND(state, platform, 122, 0);  // Euro -> Lira
+    EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{122, 105}));
+    EXPECT_EQ(state.CheckedConversionId, 122u);
+    EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 17);
+    EXPECT_EQ(Load32(fake.Block, kScaleOffset), 10000u);
+    EXPECT_EQ(Load32(fake.Block, kRateOffset), 193627u);
+    EXPECT_EQ(std::vector<uint8_t>(fake.Block + kUserNoCentsOffset, fake.Block + kLanguageIdOffset), userFields);
+    EXPECT_EQ(LoadUserNoCents(fake.Block), 1);
+    EXPECT_EQ(LoadUserFromEuro(fake.Block), 1);
+    EXPECT_EQ(BlockText(fake), "128.50000");
+}
+
+}  // namespace
