@@ -1,0 +1,94 @@
+#include "hook/convert.h"
+
+#include "hook/wide_math.h"
+
+namespace {
+
+constexpr uint8_t kKeypadZero = 0x60;
+// The result has 16 integer slots.
+constexpr uint64_t kWholePartLimit = 10000000000000000ULL;  // 10^16
+
+bool IsSlotCode(uint8_t code) {
+    return code == kEmptySlot || (code >= 0x30 && code <= 0x39) || (code >= 0x60 && code <= 0x69);
+}
+
+}  // namespace
+
+uint8_t DIGITVALUE(uint8_t keyCode) {
+    return static_cast<uint8_t>(keyCode <= 0x39 ? keyCode - 0x30 : keyCode - 0x60);
+}
+
+void ADDDIGIT(HookState& state, uint8_t value, uint16_t power) {
+    uint64_t term = value;
+    // Wraps modulo 2^64 like the accumulator; once 2^64 divides the term it
+    // stays 0, so the loop never runs more than 64 times whatever the power.
+    for (uint16_t i = 0; i < power && term != 0; ++i) term *= 10;
+    state.AmountAccumulator += term;
+}
+
+bool CONVERTAMOUNT(HookState& state) {
+    AmountBuffer& amount = state.Amount;
+    const SettingsSnapshot& settings = state.Settings;
+    const uint8_t code = settings.ConversionCode;
+    // Any program can write the block: take only what the controller can publish.
+    if (settings.Scale < 1 || settings.Rate < 1) return false;
+    const uint32_t scale = static_cast<uint32_t>(settings.Scale);
+    const uint32_t rate = static_cast<uint32_t>(settings.Rate);
+    const bool withCents = code < 16;
+    // The cents step divides by Scale / 100; it gives cents 0..99 only for a
+    // Scale that is a positive multiple of 100.
+    if (code >= 10 && withCents && scale % 100 != 0) return false;
+    // Only digit keys and empty slots make an amount.
+    for (int position = 0; position < kSlotCount; ++position) {
+        if (!IsSlotCode(amount.Slots[position])) return false;
+    }
+
+    uint16_t power = 0;
+    for (int position = kSlotCount - 1; position >= 0; --position) {
+        const uint8_t slot = amount.Slots[position];
+        if (slot == kEmptySlot) continue;
+        ADDDIGIT(state, DIGITVALUE(slot), power);
+        ++power;
+    }
+    const uint64_t amountValue = state.AmountAccumulator;
+
+    uint64_t whole = 0;
+    uint32_t remainder = 0;
+    uint32_t cents = 0;
+    if (code < 10) {
+        if (!WIDEDIVIDE(WIDEMULTIPLY(amountValue, scale), rate, &whole, &remainder)) return false;
+        // remainder < Rate < 2^31, so the product stays below 2^51.
+        const uint32_t millionths = static_cast<uint32_t>(static_cast<uint64_t>(remainder) * 1000000u / rate);
+        cents = millionths / 10000;
+        if (millionths % 10000 >= 5000) ++cents;
+    } else {
+        if (!WIDEDIVIDE(WIDEMULTIPLY(amountValue, rate), scale, &whole, &remainder)) return false;
+        if (withCents) {
+            const uint32_t divisor = scale / 100;  // at least 1, checked above
+            const uint32_t half = divisor / 2;
+            cents = remainder / divisor;
+            if (half > 0 && remainder % divisor >= half) ++cents;
+        } else if (2u * remainder >= scale) {  // remainder < Scale < 2^31: no overflow
+            ++whole;
+        }
+    }
+    if (whole >= kWholePartLimit) return false;
+    if (cents == 100) {
+        ++whole;
+        cents = 0;
+    }
+    if (whole >= kWholePartLimit) return false;
+
+    for (int position = 0; position < kIntegerSlotCount; ++position) amount.Slots[position] = 0;
+    amount.Slots[16] = static_cast<uint8_t>(kKeypadZero + cents / 10);
+    amount.Slots[17] = static_cast<uint8_t>(kKeypadZero + cents % 10);
+    int position = kIntegerSlotCount - 1;
+    for (;;) {
+        amount.Slots[position] = static_cast<uint8_t>(kKeypadZero + whole % 10);
+        whole /= 10;
+        if (position == 0 || whole == 0) break;
+        --position;
+    }
+    state.FirstDigit = static_cast<uint8_t>(position);
+    return true;
+}
