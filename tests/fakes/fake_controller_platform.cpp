@@ -31,9 +31,9 @@ void StoreRateText(void* context, const char* text) {
 
 void LoadRateText(void* context, char* out) { LoadUserRateText(Of(context).Block, out); }
 
-void CheckMenuItem(void* context, uint32_t item, uint32_t check) {
+void SetMenuMark(void* context, uint32_t item, uint32_t check) {
     FakeController& fake = Of(context);
-    fake.Calls.push_back("CheckMenuItem");
+    fake.Calls.push_back("SetMenuMark");
     if (check == kMenuChecked) {
         fake.CheckedItems.insert(item);
     } else {
@@ -56,8 +56,8 @@ void Quit(void* context) {
     ++Of(context).Quits;
 }
 
-void MessageBox(void* context, uintptr_t owner, const char* text, const char* caption, uint32_t style) {
-    Of(context).Calls.push_back("MessageBox");
+void ShowMessage(void* context, uintptr_t owner, const char* text, const char* caption, uint32_t style) {
+    Of(context).Calls.push_back("ShowMessage");
     Of(context).MessageBoxes.push_back({owner, text, caption, style});
 }
 
@@ -78,31 +78,31 @@ void PlaceDialog(void* context, uintptr_t) {
     ++Of(context).Placed;
 }
 
-void CheckRadioButton(void* context, uintptr_t, uint32_t, uint32_t, uint32_t checked) {
-    Of(context).Calls.push_back("CheckRadioButton");
+void CheckRadio(void* context, uintptr_t, uint32_t, uint32_t, uint32_t checked) {
+    Of(context).Calls.push_back("CheckRadio");
     Of(context).CheckedRadio = checked;
 }
 
-void CheckDlgButton(void* context, uintptr_t, uint32_t, uint32_t checked) {
-    Of(context).Calls.push_back("CheckDlgButton");
+void SetCheckBox(void* context, uintptr_t, uint32_t, uint32_t checked) {
+    Of(context).Calls.push_back("SetCheckBox");
     Of(context).NoCentsBox = checked;
 }
 
-void SetDlgItemText(void* context, uintptr_t, uint32_t, const char* text) {
-    Of(context).Calls.push_back("SetDlgItemText");
+void SetItemText(void* context, uintptr_t, uint32_t, const char* text) {
+    Of(context).Calls.push_back("SetItemText");
     Of(context).EditText = text;
 }
 
-void GetDlgItemText(void* context, uintptr_t, uint32_t, char* buffer, std::size_t size) {
-    Of(context).Calls.push_back("GetDlgItemText");
+void GetItemText(void* context, uintptr_t, uint32_t, char* buffer, std::size_t size) {
+    Of(context).Calls.push_back("GetItemText");
     const std::string& text = Of(context).EditText;
     const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
 }
 
-void EndDialog(void* context, uintptr_t, int32_t result) {
-    Of(context).Calls.push_back("EndDialog");
+void FinishDialog(void* context, uintptr_t, int32_t result) {
+    Of(context).Calls.push_back("FinishDialog");
     Of(context).Ended = true;
     Of(context).EndResult = result;
 }
@@ -133,7 +133,7 @@ std::vector<std::size_t> FakeController::StoredOffsets() const {
 
 ControllerPlatform MakeFakeControllerPlatform(FakeController& fake) {
     return {&fake,           Store,           Load,       StoreRateText,    LoadRateText,
-            CheckMenuItem,   GrayMenuItem,    PostCommand, Quit,            MessageBox,
-            RunCommandLine,  RunUserRateDialog, PlaceDialog, CheckRadioButton, CheckDlgButton,
-            SetDlgItemText,  GetDlgItemText,  EndDialog,  ReadProfileString};
+            SetMenuMark,   GrayMenuItem,    PostCommand, Quit,            ShowMessage,
+            RunCommandLine,  RunUserRateDialog, PlaceDialog, CheckRadio, SetCheckBox,
+            SetItemText,  GetItemText,  FinishDialog,  ReadProfileString};
 }

@@ -1,0 +1,33 @@
+# Windows build: the two 32-bit deliverables and their binary checks.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# Nothing but system DLLs at run time: the C++ and GCC runtimes go in statically.
+set(KAMBRELIX_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+
+add_library(MERVINTA SHARED ${SHARED_LOGIC_SOURCES} ${HOOK_LOGIC_SOURCES}
+  ${CMAKE_SOURCE_DIR}/hook/win32/mervinta.cpp
+  ${CMAKE_SOURCE_DIR}/hook/win32/mervinta.def)
+set_target_properties(MERVINTA PROPERTIES PREFIX "" OUTPUT_NAME MERVINTA)
+target_include_directories(MERVINTA PRIVATE ${CMAKE_SOURCE_DIR})
+# The hook runs inside every process: no exceptions, no unwinding tables to drag in.
+target_compile_options(MERVINTA PRIVATE -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables)
+target_link_options(MERVINTA PRIVATE ${KAMBRELIX_STATIC_RUNTIME} -Wl,--kill-at)
+target_link_libraries(MERVINTA PRIVATE user32 kernel32)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/controller/win32/CMakeLists.txt)
+  add_subdirectory(controller/win32)
+endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/tools/win32/CMakeLists.txt)
+  add_subdirectory(tools/win32)
+endif()
+
+add_test(NAME mervinta_exports_and_imports
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check_pe.sh $<TARGET_FILE:MERVINTA>
+          --exports "INSTALLHOOK MERVINTAPROC UNINSTALLHOOK WEP"
+          --imports-within "KERNEL32.dll USER32.dll msvcrt.dll")
+set_tests_properties(mervinta_exports_and_imports PROPERTIES LABELS binary)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
+  add_subdirectory(tests/e2e)
+endif()

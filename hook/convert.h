@@ -1,0 +1,18 @@
+// Turning the captured amount into the converted one, in integers only, so
+// the interrupted thread's floating-point state is never touched.
+#pragma once
+
+#include <cstdint>
+
+#include "hook/hook_state.h"
+
+uint8_t DIGITVALUE(uint8_t keyCode);
+// Adds value * 10^power to AmountAccumulator.
+void ADDDIGIT(HookState& state, uint8_t value, uint16_t power);
+
+// Reads the amount from the 18 slots, converts it with the snapshot's
+// ConversionCode, Scale and Rate, and rewrites the slots as the result in
+// keypad keys, setting FirstDigit. Returns false, leaving the result
+// unwritten, when the conversion is refused: Scale or Rate outside 1..2^31-1,
+// or a whole part of more than 16 digits.
+bool CONVERTAMOUNT(HookState& state);

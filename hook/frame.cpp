@@ -1,0 +1,59 @@
+#include "hook/frame.h"
+
+#include "hook/capture.h"
+#include "hook/clipboard.h"
+#include "hook/typing.h"
+
+namespace {
+
+constexpr uint32_t kKeyReleaseBit = 0x80000000u;
+
+// Keys the typing of a result synthesises. The block can be written by any
+// program; a euro key among these would make a typed result start another
+// conversion when its keys come back, over and over.
+bool IsTypedByResult(uint32_t virtualKey) {
+    return virtualKey == kVkSpace || virtualKey == kVkControl || virtualKey == kVkMenu || virtualKey == kVkE;
+}
+
+bool IsPassedOver(int32_t code, uint32_t virtualKey, int32_t lParam) {
+    if (code == kHcNoRemove) return true;
+    if (virtualKey == kVkShift) return true;
+    if (virtualKey == kVkCapital) return true;
+    return (static_cast<uint32_t>(lParam) & kKeyReleaseBit) != 0;
+}
+
+int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
+    if (virtualKey == kVkBack) {
+        ONBACKSPACE(state);
+        return 0;
+    }
+    if (ISDIGITKEY(virtualKey)) {
+        ONDIGIT(state, static_cast<uint8_t>(virtualKey));
+        return 0;
+    }
+    if (ISDECIMALKEY(virtualKey)) {
+        ONDECIMAL(state);
+        return 0;
+    }
+    if (virtualKey == state.Settings.EuroKey && !IsTypedByResult(virtualKey)) {
+        // An amount with no integer digit counts as nothing captured.
+        if (state.Amount.Slots[0] == kEmptySlot) return CLIPBOARDCAPTURE(state, platform);
+        return CONVERTANDTYPE(state, platform);
+    }
+    RESETCAPTURE(state);
+    return 0;
+}
+
+}  // namespace
+
+int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t code, uint32_t wParam, int32_t lParam) {
+    // A block that cannot be read leaves the previous snapshot in force.
+    platform.ReadSettings(platform.Context, &state.Settings);
+    platform.CallNextHook(platform.Context, code, wParam, lParam);
+    if (state.BusyFlag) return 0;
+    state.BusyFlag = 1;
+    int32_t result = 0;
+    if (!IsPassedOver(code, wParam, lParam)) result = Dispatch(state, platform, wParam);
+    state.BusyFlag = 0;
+    return result;
+}

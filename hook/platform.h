@@ -1,0 +1,33 @@
+// The hook's seam: everything the hook's decisions ask of the system. The
+// Win32 glue fills it with real calls; tests fill it with recording fakes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shared/settings_block.h"
+
+struct HookPlatform {
+    void* Context;
+    // Opens the block, copies the nine fields, releases the block. False,
+    // with the snapshot untouched, when the block could not be obtained.
+    bool (*ReadSettings)(void* context, SettingsSnapshot* snapshot);
+    void (*CallNextHook)(void* context, int32_t code, uint32_t wParam, int32_t lParam);
+
+    // Typing of a result.
+    uintptr_t (*FocusWindow)(void* context);
+    bool (*AskYesNo)(void* context, const char* text);  // true only for Yes
+    void (*Repaint)(void* context, uintptr_t window);
+    bool (*IsCapsLockOn)(void* context);
+    void (*KeyEvent)(void* context, uint8_t virtualKey, bool release);
+    void (*Beep)(void* context);
+
+    // Clipboard capture: ask the focus and active windows to copy their
+    // selection, then open the clipboard and hand over its text: at most
+    // *size bytes, not necessarily zero-ended. False when it holds no text;
+    // the clipboard is then already closed.
+    void (*CopySelection)(void* context);
+    bool (*OpenClipboardText)(void* context, const char** text, std::size_t* size);
+    // Empties the clipboard opened above, then closes it.
+    void (*EmptyAndCloseClipboard)(void* context);
+};

@@ -1,0 +1,32 @@
+// Typing a converted result into the focused application, with the optional
+// confirmation first.
+#pragma once
+
+#include <cstdint>
+
+#include "hook/hook_state.h"
+#include "hook/platform.h"
+
+inline constexpr uint8_t kVkShift = 0x10;
+inline constexpr uint8_t kVkControl = 0x11;
+inline constexpr uint8_t kVkMenu = 0x12;
+inline constexpr uint8_t kVkCapital = 0x14;
+inline constexpr uint8_t kVkSpace = 0x20;
+inline constexpr uint8_t kVkE = 0x45;
+
+// One key-down followed at once by its key-up.
+void TAPKEY(const HookPlatform& platform, uint8_t virtualKey);
+
+// Writes the result field of ConfirmText from the result in AmountBuffer.
+void FILLCONFIRMTEXT(HookState& state);
+
+// Types the result that CONVERTAMOUNT left in AmountBuffer (after the
+// question when ConfirmOn is set) and resets the capture. Always 1: the euro
+// key is swallowed whether the result was typed or declined.
+int32_t TYPERESULT(HookState& state, const HookPlatform& platform);
+
+// A conversion that is not typed: a beep, the capture reset, the key swallowed.
+int32_t DECLINECONVERSION(HookState& state, const HookPlatform& platform);
+
+// The conversion of the captured amount and its typing, or its refusal.
+int32_t CONVERTANDTYPE(HookState& state, const HookPlatform& platform);

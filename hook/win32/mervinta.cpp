@@ -1,0 +1,109 @@
+// MERVINTA.dll: the library entry, the four exports and the hook's seam over
+// Win32. The decisions live in hook/*.cpp; this file only makes the calls.
+#include <windows.h>
+
+#include "hook/frame.h"
+#include "hook/hook_state.h"
+#include "hook/platform.h"
+#include "shared/settings_block.h"
+
+namespace {
+
+HINSTANCE ModuleInstance = nullptr;
+HHOOK HookHandle = nullptr;  // set only in the process that installed the hook
+HookState State = InitialHookState();
+
+bool ReadSettings(void*, SettingsSnapshot* snapshot) {
+    // Only ever read: a read-only, non-inheritable view is all the hook needs.
+    HANDLE block = OpenFileMappingA(FILE_MAP_READ, FALSE, kBlockName);
+    if (block == nullptr) return false;
+    const void* view = MapViewOfFile(block, FILE_MAP_READ, 0, 0, kBlockSize);
+    if (view == nullptr) {
+        CloseHandle(block);
+        return false;
+    }
+    READSETTINGS(static_cast<const uint8_t*>(view), snapshot);
+    UnmapViewOfFile(view);
+    CloseHandle(block);
+    return true;
+}
+
+void CallNextHook(void*, int32_t code, uint32_t wParam, int32_t lParam) {
+    CallNextHookEx(HookHandle, code, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+}
+
+uintptr_t FocusWindow(void*) { return reinterpret_cast<uintptr_t>(GetFocus()); }
+
+bool AskYesNo(void*, const char* text) {
+    return MessageBoxA(nullptr, text, kBlockName, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void Repaint(void*, uintptr_t window) { UpdateWindow(reinterpret_cast<HWND>(window)); }
+
+bool IsCapsLockOn(void*) { return (GetKeyState(VK_CAPITAL) & 1) != 0; }
+
+void KeyEvent(void*, uint8_t virtualKey, bool release) {
+    keybd_event(virtualKey, 0, release ? KEYEVENTF_KEYUP : 0, 0);
+}
+
+void Beep(void*) { MessageBeep(MB_ICONASTERISK); }
+
+HGLOBAL LockedClipboardData = nullptr;
+
+void CopySelection(void*) {
+    SendMessageA(GetFocus(), WM_COPY, 0, 0);
+    SendMessageA(GetActiveWindow(), WM_COPY, 0, 0);
+}
+
+bool OpenClipboardText(void*, const char** text, std::size_t* size) {
+    OpenClipboard(GetActiveWindow());
+    HGLOBAL data = IsClipboardFormatAvailable(CF_TEXT) ? GetClipboardData(CF_TEXT) : nullptr;
+    const char* locked = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    if (locked == nullptr) {
+        CloseClipboard();
+        return false;
+    }
+    LockedClipboardData = data;
+    *text = locked;
+    // The parse never reads past the memory the clipboard hands over, even
+    // when another program left a text without its zero byte.
+    *size = GlobalSize(data);
+    return true;
+}
+
+void EmptyAndCloseClipboard(void*) {
+    if (LockedClipboardData != nullptr) GlobalUnlock(LockedClipboardData);
+    LockedClipboardData = nullptr;
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+const HookPlatform Win32Platform = {
+    nullptr,      ReadSettings, CallNextHook,  FocusWindow,   AskYesNo,
+    Repaint,      IsCapsLockOn, KeyEvent,      Beep,          CopySelection,
+    OpenClipboardText,          EmptyAndCloseClipboard,
+};
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD, LPVOID) {
+    ModuleInstance = instance;
+    return TRUE;
+}
+
+LRESULT CALLBACK MERVINTAPROC(int code, WPARAM wParam, LPARAM lParam) {
+    return HANDLEKEYEVENT(State, Win32Platform, code, static_cast<uint32_t>(wParam), static_cast<int32_t>(lParam));
+}
+
+HHOOK WINAPI INSTALLHOOK() {
+    HookHandle = SetWindowsHookExA(WH_KEYBOARD, MERVINTAPROC, ModuleInstance, 0);
+    return HookHandle;
+}
+
+BOOL WINAPI UNINSTALLHOOK() { return UnhookWindowsHookEx(HookHandle); }
+
+int WINAPI WEP(int) { return 1; }
+
+}  // extern "C"

@@ -1,0 +1,98 @@
+#include "tests/fakes/fake_hook_platform.h"
+
+namespace {
+
+FakeHookSystem& SystemOf(void* context) { return *static_cast<FakeHookSystem*>(context); }
+
+bool ReadSettings(void* context, SettingsSnapshot* snapshot) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("ReadSettings");
+    if (!system.BlockPresent) return false;
+    READSETTINGS(system.Block, snapshot);
+    return true;
+}
+
+void CallNextHook(void* context, int32_t code, uint32_t wParam, int32_t lParam) {
+    SystemOf(context).Calls.push_back("CallNextHook");
+    SystemOf(context).NextHookCalls.push_back({code, wParam, lParam});
+}
+
+uintptr_t FocusWindow(void* context) {
+    SystemOf(context).Calls.push_back("FocusWindow");
+    return SystemOf(context).Focus;
+}
+
+bool AskYesNo(void* context, const char* text) {
+    SystemOf(context).Calls.push_back("AskYesNo");
+    SystemOf(context).Questions.push_back(text);
+    return SystemOf(context).AnswerYes;
+}
+
+void Repaint(void* context, uintptr_t window) {
+    SystemOf(context).Calls.push_back("Repaint");
+    SystemOf(context).Repainted.push_back(window);
+}
+
+bool IsCapsLockOn(void* context) {
+    SystemOf(context).Calls.push_back("IsCapsLockOn");
+    return SystemOf(context).CapsLock;
+}
+
+void KeyEvent(void* context, uint8_t virtualKey, bool release) {
+    SystemOf(context).Calls.push_back("KeyEvent");
+    SystemOf(context).Keys.push_back({virtualKey, release});
+}
+
+void Beep(void* context) {
+    SystemOf(context).Calls.push_back("Beep");
+    ++SystemOf(context).Beeps;
+}
+
+void CopySelection(void* context) { SystemOf(context).Calls.push_back("CopySelection"); }
+
+bool OpenClipboardText(void* context, const char** text, std::size_t* size) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("OpenClipboardText");
+    if (!system.ClipboardHasText) return false;
+    system.ClipboardOpen = true;
+    *text = system.ClipboardText.data();
+    *size = system.ClipboardText.size();
+    return true;
+}
+
+void EmptyAndCloseClipboard(void* context) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("EmptyAndCloseClipboard");
+    system.ClipboardHasText = false;
+    system.ClipboardText.clear();
+    system.ClipboardOpen = false;
+}
+
+}  // namespace
+
+void FakeHookSystem::Publish(const SettingsSnapshot& settings) {
+    StoreSeparatorOn(Block, settings.SeparatorOn);
+    StoreConfirmOn(Block, settings.ConfirmOn);
+    StoreAppendSymbolOn(Block, settings.AppendSymbolOn);
+    StoreConversionCode(Block, settings.ConversionCode);
+    StoreEuroKey(Block, settings.EuroKey);
+    StoreDecimalKey(Block, settings.DecimalKey);
+    StoreScale(Block, settings.Scale);
+    StoreRate(Block, settings.Rate);
+    StoreLanguageId(Block, settings.LanguageId);
+}
+
+HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
+    return HookPlatform{&system,       ReadSettings,  CallNextHook, FocusWindow,   AskYesNo,
+                        Repaint,       IsCapsLockOn,  KeyEvent,     Beep,          CopySelection,
+                        OpenClipboardText,            EmptyAndCloseClipboard};
+}
+
+std::vector<KeyEventRecord> Taps(const std::vector<uint8_t>& virtualKeys) {
+    std::vector<KeyEventRecord> keys;
+    for (uint8_t key : virtualKeys) {
+        keys.push_back({key, false});
+        keys.push_back({key, true});
+    }
+    return keys;
+}

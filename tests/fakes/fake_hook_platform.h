@@ -1,0 +1,51 @@
+// A recording stand-in for the hook's platform: a block that can be present
+// or absent, a keyboard that records what the hook types, a yes/no answer,
+// a Caps Lock toggle and a clipboard.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hook/platform.h"
+#include "shared/settings_block.h"
+
+struct KeyEventRecord {
+    uint8_t VirtualKey;
+    bool Release;
+    bool operator==(const KeyEventRecord& other) const { return VirtualKey == other.VirtualKey && Release == other.Release; }
+};
+
+struct NextHookCall {
+    int32_t Code;
+    uint32_t WParam;
+    int32_t LParam;
+};
+
+struct FakeHookSystem {
+    bool BlockPresent = true;
+    uint8_t Block[kBlockSize] = {};
+
+    std::vector<std::string> Calls;  // the platform calls in order, by name
+    std::vector<NextHookCall> NextHookCalls;
+    std::vector<KeyEventRecord> Keys;
+
+    uintptr_t Focus = 0x1234;
+    bool AnswerYes = true;
+    std::vector<std::string> Questions;
+    std::vector<uintptr_t> Repainted;
+    bool CapsLock = false;
+    int Beeps = 0;
+
+    bool ClipboardHasText = false;
+    std::string ClipboardText;  // handed over with its size; add "\0" to include a zero byte
+    bool ClipboardOpen = false;
+
+    // Publishes a complete, valid set of settings into the fake block.
+    void Publish(const SettingsSnapshot& settings);
+};
+
+HookPlatform MakeFakeHookPlatform(FakeHookSystem& system);
+
+// The key presses of a typed sequence, one down and one up each.
+std::vector<KeyEventRecord> Taps(const std::vector<uint8_t>& virtualKeys);

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hook/frame.h"
+#include "hook/hook_state.h"
+#include "tests/fakes/fake_hook_platform.h"
+
+namespace {
+
+constexpr int32_t kRelease = static_cast<int32_t>(0xC0000001u);
+
+SettingsSnapshot FrancToEuro() { return kDefaultSnapshot; }
+
+struct FrameTest : ::testing::Test {
+    FakeHookSystem system;
+    HookPlatform platform = MakeFakeHookPlatform(system);
+    HookState state = InitialHookState();
+
+    void SetUp() override { system.Publish(FrancToEuro()); }
+
+    int32_t Press(uint32_t vk, int32_t code = 0, int32_t lParam = 1) {
+        return HANDLEKEYEVENT(state, platform, code, vk, lParam);
+    }
+    void PressAll(const std::vector<uint32_t>& keys) {
+        for (uint32_t vk : keys) ASSERT_EQ(Press(vk), 0);
+    }
+};
+
+TEST_F(FrameTest, PassedOverEventsReadTheSettingsCallTheNextHookAndChangeNothing) {
+    struct Event {
+        const char* What;
+        int32_t Code;
+        uint32_t VirtualKey;
+        int32_t LParam;
+    };
+    const Event passedOver[] = {
+        {"HC_NOREMOVE digit", 3, '5', 1},
+        {"HC_NOREMOVE euro key", 3, 0x23, 1},
+        {"Shift", 0, 0x10, 1},
+        {"Caps Lock", 0, 0x14, 1},
+        {"digit release", 0, '5', kRelease},
+        {"euro key release", 0, 0x23, kRelease},
+        {"backspace release", 0, 0x08, kRelease},
+        {"letter release", 0, 'A', kRelease},
+    };
+    for (const Event& event : passedOver) {
+        SCOPED_TRACE(event.What);
+        state = InitialHookState();
+        PressAll({'1', '2'});
+        const AmountBuffer before = state.Amount;
+        system.Calls.clear();
+        system.NextHookCalls.clear();
+        EXPECT_EQ(HANDLEKEYEVENT(state, platform, event.Code, event.VirtualKey, event.LParam), 0);
+        EXPECT_EQ(0, std::memcmp(&before, &state.Amount, sizeof before));
+        EXPECT_EQ(system.Calls, (std::vector<std::string>{"ReadSettings", "CallNextHook"}));
+        ASSERT_EQ(system.NextHookCalls.size(), 1u);
+        EXPECT_EQ(system.NextHookCalls[0].Code, event.Code);
+        EXPECT_EQ(system.NextHookCalls[0].WParam, event.VirtualKey);
+        EXPECT_EQ(system.NextHookCalls[0].LParam, event.LParam);
+        EXPECT_EQ(state.BusyFlag, 0);
+    }
+}
+
+TEST_F(FrameTest, AReentrantEventOnlyRefreshesTheSnapshotAndReturnsZero) {
+    PressAll({'1', '2'});
+    const AmountBuffer before = state.Amount;
+    state.BusyFlag = 1;  // as while the confirmation box runs inside the hook
+    SettingsSnapshot changed = FrancToEuro();
+    changed.SeparatorOn = 1;
+    changed.EuroKey = 0x7B;
+    system.Publish(changed);
+    system.Calls.clear();
+    for (uint32_t vk : {0x7Bu, 0x08u, uint32_t{'3'}, 0x20u}) EXPECT_EQ(Press(vk), 0);
+    EXPECT_EQ(0, std::memcmp(&before, &state.Amount, sizeof before));
+    EXPECT_EQ(state.BusyFlag, 1);
+    EXPECT_EQ(state.Settings.SeparatorOn, 1u);
+    EXPECT_EQ(state.Settings.EuroKey, 0x7B);
+    EXPECT_TRUE(system.Keys.empty());
+    EXPECT_EQ(system.Calls.size(), 8u);  // a read and a next-hook call per event, nothing else
+}
+
+TEST_F(FrameTest, OtherKeysResetTheCaptureAndGoThrough) {
+    const uint32_t others[] = {0x11, 0x12, 0x20, 0x0D, 0x09, 'A', 'Z', 0x25, 0x28, 0x70, 0x7B, 0x2D, 0x1B, 0x6A, 0x3A};
+    for (uint32_t vk : others) {
+        SCOPED_TRACE(vk);
+        state = InitialHookState();
+        PressAll({'1', 0xBC, '5'});
+        EXPECT_EQ(Press(vk), 0);
+        EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
+        EXPECT_EQ(state.Amount.KeyCount, 0);
+        EXPECT_EQ(state.Amount.SavedPosition, kNoPosition);
+    }
+}
+
+TEST_F(FrameTest, DispatchOrderBackspaceThenDigitThenDecimalThenEuroKey) {
+    // A euro key that is also a backspace, digit or decimal code never acts.
+    const uint32_t shadowed[] = {0x08, '1', 0x61, 0xBC, 0xBE, 0x6E};
+    for (uint32_t euroKey : shadowed) {
+        SCOPED_TRACE(euroKey);
+        SettingsSnapshot settings = FrancToEuro();
+        settings.EuroKey = static_cast<uint8_t>(euroKey);
+        system.Publish(settings);
+        state = InitialHookState();
+        PressAll({'4', '2'});
+        EXPECT_EQ(Press(euroKey), 0);
+        EXPECT_TRUE(system.Keys.empty());
+    }
+}
+
+TEST_F(FrameTest, AllThreeDecimalKeysCountWhateverDecimalKeyHolds) {
+    for (uint8_t decimalKey : {0xBC, 0xBE, 0x6E}) {
+        SettingsSnapshot settings = FrancToEuro();
+        settings.DecimalKey = decimalKey;
+        system.Publish(settings);
+        for (uint32_t typed : {0xBCu, 0xBEu, 0x6Eu}) {
+            state = InitialHookState();
+            PressAll({'1', typed, '5'});
+            EXPECT_EQ(state.Amount.Slots[16], '5');
+            EXPECT_EQ(state.Amount.KeyCount, 3);
+        }
+    }
+}
+
+TEST_F(FrameTest, TheEuroKeyAfterAnAmountIsSwallowedAndEmptiesTheCapture) {
+    PressAll({'1', '0', '0'});
+    EXPECT_EQ(Press(0x23), 1);
+    EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
+    EXPECT_EQ(state.Amount.KeyCount, 0);
+    EXPECT_EQ(state.BusyFlag, 0);
+    EXPECT_FALSE(system.Keys.empty());
+}
+
+TEST_F(FrameTest, TheEuroKeyWithNothingCapturedAndNoClipboardTextGoesThrough) {
+    system.ClipboardHasText = false;
+    PressAll({0xBC, '5'});  // cents without an integer part count as nothing captured
+    EXPECT_EQ(Press(0x23), 0);
+    EXPECT_EQ(state.Amount.KeyCount, 0);
+    EXPECT_EQ(state.Amount.Slots[16], '0');
+    EXPECT_TRUE(system.Keys.empty());
+}
+
+TEST_F(FrameTest, ASettingChangedInTheBlockActsAtTheNextEvent) {
+    PressAll({'1', '0', '0'});
+    EXPECT_EQ(Press(0x7B), 0);  // F12 is not the euro key yet: it resets
+    SettingsSnapshot settings = FrancToEuro();
+    settings.EuroKey = 0x7B;
+    system.Publish(settings);
+    PressAll({'1', '0', '0'});
+    EXPECT_EQ(Press(0x23), 0);  // End no longer converts
+    PressAll({'1', '0', '0'});
+    EXPECT_EQ(Press(0x7B), 1);
+}
+
+TEST_F(FrameTest, AMissingBlockKeepsThePreviousSnapshot) {
+    SettingsSnapshot settings = FrancToEuro();
+    settings.EuroKey = 0x2D;
+    settings.ConversionCode = 17;
+    system.Publish(settings);
+    Press('9');
+    system.BlockPresent = false;
+    std::memset(system.Block, 0, sizeof system.Block);
+    Press('9');
+    EXPECT_EQ(state.Settings.EuroKey, 0x2D);
+    EXPECT_EQ(state.Settings.ConversionCode, 17);
+    EXPECT_EQ(Press(0x2D), 1);
+}
+
+TEST_F(FrameTest, BeforeTheInitialSettingsAZeroEuroKeyConvertsNothing) {
+    std::memset(system.Block, 0, sizeof system.Block);
+    PressAll({'1', '0', '0'});
+    EXPECT_EQ(Press(0x23), 0);
+    EXPECT_TRUE(system.Keys.empty());
+    EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
+}
+
+TEST_F(FrameTest, AEuroKeyAmongTheTypedKeysFromAForeignBlockNeverConverts) {
+    for (uint8_t euroKey : {0x20, 0x11, 0x12, 0x45}) {
+        SettingsSnapshot settings = FrancToEuro();
+        settings.EuroKey = euroKey;
+        system.Publish(settings);
+        state = InitialHookState();
+        PressAll({'1', '0', '0'});
+        EXPECT_EQ(Press(euroKey), 0);
+        EXPECT_TRUE(system.Keys.empty());
+    }
+}
+
+}  // namespace
