@@ -1,0 +1,291 @@
+// TALVOR.exe: start-up and the message loop, the window procedure with the
+// notification icon, the painting and the quit sequence, and the controller's
+// seam over Win32. The decisions live in controller/*.cpp; this file only
+// makes the calls, in their order.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+
+#include "controller/commands.h"
+#include "controller/controller_state.h"
+#include "controller/platform.h"
+#include "controller/startup.h"
+#include "controller/win32/glue.h"
+#include "shared/settings_block.h"
+
+// From MERVINTA.dll, bound by name when the program is loaded.
+extern "C" {
+__declspec(dllimport) HHOOK WINAPI INSTALLHOOK();
+__declspec(dllimport) BOOL WINAPI UNINSTALLHOOK();
+LRESULT CALLBACK TALVORPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+}
+
+namespace {
+
+constexpr char kClassName[] = "KAMBRELIX";
+constexpr char kWindowTitle[] = "KAMBRELIX 3.1";
+constexpr char kTip[] = "KAMBRELIX 3.1";
+constexpr char kFontPath[] = "C:\\WINDOWS\\SYSTEM\\EURO.FOT";
+constexpr UINT kIconMessage = 143;  // the icon's callback; a fixed number below WM_USER
+
+static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "the notification record is the platform's first, 88-byte layout");
+
+HINSTANCE ModuleInstance = nullptr;
+HWND MainWindow = nullptr;
+HMENU MenuHandle = nullptr;
+HICON ClassIcon = nullptr;
+HBITMAP PictureHandle = nullptr;
+HANDLE BlockHandle = nullptr;
+uint8_t* SettingsView = nullptr;  // null whenever the block is not mapped: nothing is stored then
+bool HookInstalled = false;
+bool QuitDone = false;  // the quit sequence runs once, whichever way the program ends
+NOTIFYICONDATAA NotifyRecord = {};
+ControllerState State = InitialControllerState();
+
+// The seam.
+
+void Store(void*, std::size_t offset, std::size_t width, uint32_t value) {
+    if (SettingsView == nullptr) return;
+    if (width == 1) Store8(SettingsView, offset, static_cast<uint8_t>(value));
+    if (width == 2) Store16(SettingsView, offset, static_cast<uint16_t>(value));
+    if (width == 4) Store32(SettingsView, offset, value);
+}
+
+uint32_t Load(void*, std::size_t offset, std::size_t width) {
+    if (SettingsView == nullptr) return 0;
+    if (width == 1) return Load8(SettingsView, offset);
+    if (width == 2) return Load16(SettingsView, offset);
+    return Load32(SettingsView, offset);
+}
+
+void StoreRateText(void*, const char* text) {
+    if (SettingsView != nullptr) StoreUserRateText(SettingsView, text);
+}
+
+void LoadRateText(void*, char* out) {
+    out[0] = '\0';
+    if (SettingsView != nullptr) LoadUserRateText(SettingsView, out);
+}
+
+void SetMenuMark(void*, uint32_t item, uint32_t check) { CheckMenuItem(MenuHandle, item, MF_BYCOMMAND | check); }
+
+void GrayMenuItem(void*, uint32_t item) { EnableMenuItem(MenuHandle, item, MF_BYCOMMAND | MF_GRAYED); }
+
+void PostCommand(void*, uint32_t command) { PostMessageA(MainWindow, WM_COMMAND, command, 0); }
+
+void QUITSEQUENCE();
+void Quit(void*) { QUITSEQUENCE(); }
+
+void ShowMessage(void*, uintptr_t owner, const char* text, const char* caption, uint32_t style) {
+    MessageBoxA(reinterpret_cast<HWND>(owner), text, caption, style);
+}
+
+void RunCommandLine(void*, const char* commandLine) { WinExec(commandLine, SW_SHOWMAXIMIZED); }
+
+int32_t RunUserRateDialog(void*) {
+    return static_cast<int32_t>(DialogBoxParamA(ModuleInstance, "BOITE_1", MainWindow, USERDEFINEDPROC, 0));
+}
+
+HWND DialogOf(uintptr_t dialog) { return reinterpret_cast<HWND>(dialog); }
+
+void PlaceDialog(void*, uintptr_t dialog) {
+    RECT main;
+    GetWindowRect(MainWindow, &main);
+    MoveWindow(DialogOf(dialog), main.left + 45, main.top + 22, 240, 240, TRUE);
+}
+
+void CheckRadio(void*, uintptr_t dialog, uint32_t first, uint32_t last, uint32_t checked) {
+    CheckRadioButton(DialogOf(dialog), first, last, checked);
+}
+
+void SetCheckBox(void*, uintptr_t dialog, uint32_t item, uint32_t checked) {
+    CheckDlgButton(DialogOf(dialog), item, checked);
+}
+
+void SetItemText(void*, uintptr_t dialog, uint32_t item, const char* text) {
+    SetDlgItemTextA(DialogOf(dialog), item, text);
+}
+
+void GetItemText(void*, uintptr_t dialog, uint32_t item, char* buffer, std::size_t size) {
+    buffer[0] = '\0';
+    GetDlgItemTextA(DialogOf(dialog), item, buffer, static_cast<int>(size));
+}
+
+void FinishDialog(void*, uintptr_t dialog, int32_t result) { EndDialog(DialogOf(dialog), result); }
+
+std::size_t ReadProfileString(void*, const char* section, const char* key, const char* defaultText, char* buffer,
+                              std::size_t size, const char* file) {
+    return GetPrivateProfileStringA(section, key, defaultText, buffer, static_cast<DWORD>(size), file);
+}
+
+const ControllerPlatform Platform = {
+    nullptr,      Store,        Load,        StoreRateText, LoadRateText,      SetMenuMark,
+    GrayMenuItem, PostCommand,  Quit,        ShowMessage,   RunCommandLine,    RunUserRateDialog,
+    PlaceDialog,  CheckRadio,   SetCheckBox, SetItemText,   GetItemText,       FinishDialog,
+    ReadProfileString,
+};
+
+// The window.
+
+// The hook goes before the block, so that no hook procedure reads the block
+// after it is released.
+void QUITSEQUENCE() {
+    if (QuitDone) return;
+    QuitDone = true;
+    PostQuitMessage(0);
+    UNINSTALLHOOK();
+    HookInstalled = false;
+    DeleteObject(PictureHandle);
+    UnmapViewOfFile(SettingsView);
+    SettingsView = nullptr;
+    CloseHandle(BlockHandle);
+    BlockHandle = nullptr;
+    if (RemoveFontResourceA(kFontPath) != 0) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    Shell_NotifyIconA(NIM_DELETE, &NotifyRecord);
+}
+
+void HIDEINTOTRAY(HWND window) {
+    NotifyRecord = {};
+    NotifyRecord.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    NotifyRecord.hWnd = window;
+    NotifyRecord.uID = 0;
+    NotifyRecord.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    NotifyRecord.uCallbackMessage = kIconMessage;
+    NotifyRecord.hIcon = ClassIcon;
+    lstrcpyA(NotifyRecord.szTip, kTip);
+    ShowWindow(window, SW_HIDE);
+    Shell_NotifyIconA(NIM_ADD, &NotifyRecord);
+}
+
+void RESTOREFROMTRAY(HWND window) {
+    Shell_NotifyIconA(NIM_DELETE, &NotifyRecord);
+    ShowWindow(window, SW_SHOWNORMAL);
+}
+
+// The whole picture at every paint, whatever part is invalid; 200 rows are
+// copied from the 182 of the bitmap.
+void PAINTPICTURE(HWND window) {
+    PAINTSTRUCT paint;
+    HDC windowContext = BeginPaint(window, &paint);
+    HDC memoryContext = CreateCompatibleDC(windowContext);
+    SelectObject(memoryContext, PictureHandle);
+    BitBlt(windowContext, 0, 0, 320, 200, memoryContext, 0, 0, SRCCOPY);
+    DeleteDC(memoryContext);
+    EndPaint(window, &paint);
+}
+
+// A controller that cannot work does not run half-working: it releases what
+// it acquired, says why, and ends with a nonzero code.
+[[noreturn]] void FAILSTART(const char* reason, DWORD error) {
+    if (HookInstalled) UNINSTALLHOOK();
+    HookInstalled = false;
+    if (SettingsView != nullptr) UnmapViewOfFile(SettingsView);
+    SettingsView = nullptr;
+    if (BlockHandle != nullptr) CloseHandle(BlockHandle);
+    BlockHandle = nullptr;
+    QuitDone = true;  // the window's destruction below must not run the quit sequence
+    if (MainWindow != nullptr) {
+        if (NotifyRecord.cbSize != 0) Shell_NotifyIconA(NIM_DELETE, &NotifyRecord);
+        DestroyWindow(MainWindow);
+        MainWindow = nullptr;
+    }
+    if (PictureHandle != nullptr) DeleteObject(PictureHandle);
+    char text[256];
+    wsprintfA(text, "The euro converter could not start: %s\r(System error %lu.)", reason,
+              static_cast<unsigned long>(error));
+    MessageBoxA(nullptr, text, "KAMBRELIX", MB_OK | MB_ICONERROR);
+    ExitProcess(1);
+}
+
+}  // namespace
+
+ControllerState& TalvorState() { return State; }
+const ControllerPlatform& TalvorPlatform() { return Platform; }
+
+extern "C" LRESULT CALLBACK TALVORPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DESTROY:
+        QUITSEQUENCE();
+        return 0;
+    case WM_PAINT:
+        PAINTPICTURE(window);
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED) HIDEINTOTRAY(window);
+        return 0;
+    case kIconMessage:
+        if (wParam == 0 && lParam == WM_LBUTTONDBLCLK) RESTOREFROMTRAY(window);
+        return 0;
+    case WM_COMMAND:
+        // Once quit, a command still in the queue finds nothing to act on.
+        if (!QuitDone) HANDLECOMMAND(State, Platform, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_CHAR:
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // One controller per desktop; a second start leaves the first untouched.
+    if (FindWindowA(kClassName, nullptr) != nullptr) ExitProcess(0);
+
+    ModuleInstance = GetModuleHandleA(nullptr);
+
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = TALVORPROC;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = ModuleInstance;
+    ClassIcon = LoadIconA(ModuleInstance, "ICON_1");
+    windowClass.hIcon = ClassIcon;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_SCROLLBAR + 1);
+    windowClass.lpszMenuName = "KAMBRELIX";
+    windowClass.lpszClassName = kClassName;
+    PictureHandle = LoadBitmapA(ModuleInstance, "DESSIN_1");
+    RegisterClassA(&windowClass);
+
+    MainWindow = CreateWindowExA(0, kClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 150, 0, 330, 230, nullptr,
+                                 nullptr, ModuleInstance, nullptr);
+    if (MainWindow == nullptr) FAILSTART("its window could not be created.", GetLastError());
+    State.MainWindow = reinterpret_cast<uintptr_t>(MainWindow);
+
+    // The minimise turns the window into the notification icon at once.
+    ShowWindow(MainWindow, SW_SHOWMINIMIZED);
+    UpdateWindow(MainWindow);
+    MenuHandle = GetMenu(MainWindow);
+
+    BlockHandle = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockSize, kBlockName);
+    if (BlockHandle == nullptr) FAILSTART("the shared settings block could not be created.", GetLastError());
+    SettingsView = static_cast<uint8_t*>(MapViewOfFile(BlockHandle, FILE_MAP_ALL_ACCESS, 0, 0, kBlockSize));
+    if (SettingsView == nullptr) FAILSTART("the shared settings block could not be mapped.", GetLastError());
+
+    const uint16_t languageId = GetSystemDefaultLangID();
+    State.Settings.LanguageId = languageId;
+    PUBLISHLANGUAGEID(Platform, languageId);
+    APPLYLANGUAGERULES(Platform, languageId);
+
+    if (INSTALLHOOK() == nullptr) FAILSTART("the keyboard hook could not be installed.", GetLastError());
+    HookInstalled = true;
+
+    // A buffer of two keeps only the first character of the separator.
+    GetProfileStringA("intl", "sDecimal", ",", State.DecimalSeparatorText, sizeof State.DecimalSeparatorText);
+    State.Settings.DecimalKey = DecimalKeyFor(State.DecimalSeparatorText, languageId);
+
+    if (AddFontResourceA(kFontPath) != 0) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+
+    PUBLISHINITIALSETTINGS(Platform, State.Settings);
+
+    // The commands posted above run from here, after the initial settings.
+    MSG message = {};
+    while (GetMessageA(&message, nullptr, 0, 0) != 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    ExitProcess(static_cast<UINT>(message.wParam));
+}
