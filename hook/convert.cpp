@@ -8,8 +8,8 @@ constexpr uint8_t kKeypadZero = 0x60;
 // The result has 16 integer slots.
 constexpr uint64_t kWholePartLimit = 10000000000000000ULL;  // 10^16
 
-bool IsSlotCode(uint8_t code) {
-    return code == kEmptySlot || (code >= 0x30 && code <= 0x39) || (code >= 0x60 && code <= 0x69);
+bool IsDigitKey(uint8_t code) {
+    return (code >= 0x30 && code <= 0x39) || (code >= 0x60 && code <= 0x69);
 }
 
 }  // namespace
@@ -38,15 +38,12 @@ bool CONVERTAMOUNT(HookState& state) {
     // The cents step divides by Scale / 100; it gives cents 0..99 only for a
     // Scale that is a positive multiple of 100.
     if (code >= 10 && withCents && scale % 100 != 0) return false;
-    // Only digit keys and empty slots make an amount.
-    for (int position = 0; position < kSlotCount; ++position) {
-        if (!IsSlotCode(amount.Slots[position])) return false;
-    }
-
     uint16_t power = 0;
     for (int position = kSlotCount - 1; position >= 0; --position) {
         const uint8_t slot = amount.Slots[position];
         if (slot == kEmptySlot) continue;
+        // Only digit keys and empty slots make an amount.
+        if (!IsDigitKey(slot)) return false;
         ADDDIGIT(state, DIGITVALUE(slot), power);
         ++power;
     }

@@ -29,6 +29,13 @@ bool WIDEDIVIDE(Wide96 dividend, uint32_t divisor, uint64_t* quotient, uint32_t*
     if (divisor == 0) return false;
     // The quotient fits in 64 bits exactly when the top word is below the divisor.
     if (dividend.High >= divisor) return false;
+    if (dividend.High == 0) {  // the usual case: one 64-bit division
+        const uint64_t value = (static_cast<uint64_t>(dividend.Middle) << 32) | dividend.Low;
+        const uint64_t wholeQuotient = value / divisor;
+        *quotient = wholeQuotient;
+        *remainder = static_cast<uint32_t>(value - wholeQuotient * divisor);
+        return true;
+    }
     uint32_t carry = dividend.High;
     const uint32_t middleWord = DivideStep(carry, dividend.Middle, divisor, &carry);
     const uint32_t lowWord = DivideStep(carry, dividend.Low, divisor, &carry);
