@@ -1,0 +1,94 @@
+// eurorate INPUT [OUTPUT]: writes the rates file eurorate.ini from the
+// European Central Bank's daily euro reference rates saved as CSV or XML.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/eurorate/ecb_rates.h"
+#include "tools/eurorate/replace_file.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+const char kUsage[] =
+    "usage: eurorate INPUT [OUTPUT]\n"
+    "Writes the rates file for the user-defined rate (keys dollar, yen, candollar,\n"
+    "pound) from the European Central Bank's daily euro reference rates, saved as\n"
+    "CSV or XML in INPUT. OUTPUT is eurorate.ini in the current directory unless\n"
+    "given; \"-\" writes to standard output.\n";
+
+bool ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    const int readErrno = errno;
+    std::fclose(file);
+    if (failed) {
+        error = std::strerror(readErrno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc < 2 || argc > 3) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    const std::string input = argv[1];
+    const std::string output = argc == 3 ? argv[2] : "eurorate.ini";
+
+    std::string content;
+    std::string error;
+    if (!ReadWholeFile(input, content, error)) {
+        std::fprintf(stderr, "eurorate: cannot read %s: %s\n", input.c_str(), error.c_str());
+        return kExitFailure;
+    }
+    const RatesParse parse = ParseReferenceRates(content);
+    if (!parse.Ok) {
+        std::fprintf(stderr, "eurorate: %s: %s\n", input.c_str(), parse.Error.c_str());
+        return kExitFailure;
+    }
+    const RatesFile file = BuildRatesFile(parse.Rates);
+    if (!file.Ok) {
+        for (const std::string& line : file.Errors) {
+            std::fprintf(stderr, "eurorate: %s: %s\n", input.c_str(), line.c_str());
+        }
+        std::fprintf(stderr, "eurorate: nothing written\n");
+        return kExitFailure;
+    }
+
+    if (output == "-") {
+        if (std::fwrite(file.Content.data(), 1, file.Content.size(), stdout) != file.Content.size() ||
+            std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "eurorate: cannot write to standard output: %s\n", std::strerror(errno));
+            return kExitFailure;
+        }
+        return 0;
+    }
+    if (!ReplaceFile(output, file.Content, error)) {
+        std::fprintf(stderr, "eurorate: %s; %s unchanged\n", error.c_str(), output.c_str());
+        return kExitFailure;
+    }
+    if (parse.Rates.Date.empty()) {
+        std::printf("eurorate: wrote %s\n", output.c_str());
+    } else {
+        std::printf("eurorate: wrote %s with the rates of %s\n", output.c_str(), parse.Rates.Date.c_str());
+    }
+    return 0;
+}

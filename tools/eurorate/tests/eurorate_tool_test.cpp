@@ -1,0 +1,107 @@
+// The built tool, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/eurorate/tests/temp_dir.h"
+
+namespace {
+
+const char kDailyFile[] =
+    "[NonEuropeanCurrencies]\r\n"
+    "dollar=1.0913\r\n"
+    "yen=168.27\r\n"
+    "candollar=1.4925\r\n"
+    "pound=0.85417\r\n";
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string FixturePath(const char* name) { return Quoted(std::string(EURORATE_FIXTURES) + "/" + name); }
+
+struct ToolRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the tool in workDir with the arguments as given to the shell; what it
+// prints is kept outside workDir, so that the directory shows only what the
+// tool left there.
+ToolRun RunTool(const TempDir& workDir, const std::string& arguments) {
+    TempDir logs;
+    const std::string command = "cd " + Quoted(workDir.Path) + " && " + Quoted(EURORATE_TOOL) + " " + arguments +
+                                " >" + Quoted(logs.Path + "/out") + " 2>" + Quoted(logs.Path + "/err");
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    if (status != -1 && WIFEXITED(status)) run.ExitCode = WEXITSTATUS(status);
+    run.Out = ReadBytes(logs.Path + "/out");
+    run.Err = ReadBytes(logs.Path + "/err");
+    return run;
+}
+
+TEST(EurorateTool, WritesTheRatesFile) {
+    TempDir dir;
+    const ToolRun run = RunTool(dir, FixturePath("daily.csv"));
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(dir.Path + "/eurorate.ini"), kDailyFile);
+    EXPECT_EQ(run.Out, "eurorate: wrote eurorate.ini with the rates of 07 May 2031\n");
+    EXPECT_EQ(NamesIn(dir.Path), std::vector<std::string>{"eurorate.ini"});
+}
+
+TEST(EurorateTool, WritesToTheNamedOutputOrStandardOutput) {
+    TempDir dir;
+    ToolRun run = RunTool(dir, FixturePath("daily.xml") + " rates.ini");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(dir.Path + "/rates.ini"), kDailyFile);
+
+    run = RunTool(dir, FixturePath("daily.xml") + " -");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, kDailyFile);
+    EXPECT_EQ(NamesIn(dir.Path), std::vector<std::string>{"rates.ini"});
+}
+
+struct FailureCase {
+    std::string Arguments;
+    const char* Message;
+};
+
+// Whatever goes wrong, the rates file already there stays as it was and no
+// temporary file is left.
+TEST(EurorateTool, FailuresLeaveTheRatesFileAlone) {
+    const std::string old = "[NonEuropeanCurrencies]\r\ndollar=1.0500\r\n";
+    const FailureCase cases[] = {
+        {FixturePath("absent.csv"), "cannot read"},
+        {FixturePath("not_rates.txt"), "not the bank's reference rates"},
+        {FixturePath("truncated.xml"), "malformed XML"},
+        {FixturePath("no_gbp.csv"), "GBP (pound): no rate in the input"},
+        {FixturePath("gbp_na.csv"), "GBP (pound): the bank gives no rate (N/A)"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        TempDir dir;
+        WriteBytes(dir.Path + "/eurorate.ini", old);
+        const ToolRun run = RunTool(dir, c.Arguments);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(ReadBytes(dir.Path + "/eurorate.ini"), old);
+        EXPECT_EQ(NamesIn(dir.Path), std::vector<std::string>{"eurorate.ini"});
+    }
+}
+
+TEST(EurorateTool, WrongArgumentsShowTheUsage) {
+    TempDir dir;
+    for (const char* arguments : {"", "a b c"}) {
+        SCOPED_TRACE(arguments);
+        const ToolRun run = RunTool(dir, arguments);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Err.rfind("usage: eurorate INPUT [OUTPUT]", 0), 0u) << run.Err;
+    }
+    EXPECT_TRUE(NamesIn(dir.Path).empty());
+}
+
+}  // namespace
