@@ -1,0 +1,107 @@
+// What one key event costs the application being typed in, with the system
+// calls of the hook replaced by functions that do nothing.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "hook/capture.h"
+#include "hook/frame.h"
+#include "hook/hook_state.h"
+#include "hook/platform.h"
+
+namespace {
+
+constexpr int32_t kHcAction = 0;
+constexpr int32_t kKeyRelease = static_cast<int32_t>(0xC0000001u);  // transition and previous-state bits
+constexpr uint32_t kVkEnd = 0x23;
+
+// Counts the synthesised key events, so that a refused conversion shows.
+struct Counts {
+    uint64_t KeyEvents;
+};
+
+bool ReadNothing(void*, SettingsSnapshot*) { return true; }  // the snapshot set up below stays in force
+void CallNothing(void*, int32_t, uint32_t, int32_t) {}
+uintptr_t NoWindow(void*) { return 0; }
+bool AnswerYes(void*, const char*) { return true; }
+void RepaintNothing(void*, uintptr_t) {}
+bool CapsLockOff(void*) { return false; }
+void CountKeyEvent(void* context, uint8_t, bool) { ++static_cast<Counts*>(context)->KeyEvents; }
+void BeepNothing(void*) {}
+void CopyNothing(void*) {}
+bool NoClipboardText(void*, const char**, std::size_t*) { return false; }
+void CloseNothing(void*) {}
+
+HookPlatform NoOpPlatform(Counts& counts) {
+    HookPlatform platform{};
+    platform.Context = &counts;
+    platform.ReadSettings = ReadNothing;
+    platform.CallNextHook = CallNothing;
+    platform.FocusWindow = NoWindow;
+    platform.AskYesNo = AnswerYes;
+    platform.Repaint = RepaintNothing;
+    platform.IsCapsLockOn = CapsLockOff;
+    platform.KeyEvent = CountKeyEvent;
+    platform.Beep = BeepNothing;
+    platform.CopySelection = CopyNothing;
+    platform.OpenClipboardText = NoClipboardText;
+    platform.EmptyAndCloseClipboard = CloseNothing;
+    return platform;
+}
+
+HookState StateFor(uint8_t code, int32_t scale, int32_t rate) {
+    HookState state = InitialHookState();
+    state.Settings.ConversionCode = code;
+    state.Settings.Scale = scale;
+    state.Settings.Rate = rate;
+    state.Settings.EuroKey = kVkEnd;
+    state.Settings.ConfirmOn = 0;
+    return state;
+}
+
+void DigitKeyDown(benchmark::State& run) {
+    Counts counts{};
+    const HookPlatform platform = NoOpPlatform(counts);
+    HookState state = StateFor(0, 1000, 655957);
+    int typed = 0;
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(HANDLEKEYEVENT(state, platform, kHcAction, 0x35, 1));
+        // Keep the digits landing in free slots; one reset per 16 digits.
+        if (++typed == kIntegerSlotCount) {
+            RESETCAPTURE(state);
+            typed = 0;
+        }
+    }
+}
+BENCHMARK(DigitKeyDown);
+
+void KeyRelease(benchmark::State& run) {
+    Counts counts{};
+    const HookPlatform platform = NoOpPlatform(counts);
+    HookState state = StateFor(0, 1000, 655957);
+    for (auto _ : run) benchmark::DoNotOptimize(HANDLEKEYEVENT(state, platform, kHcAction, 0x35, kKeyRelease));
+}
+BENCHMARK(KeyRelease);
+
+// The keys 1 2 3 4 , 5 6 and the euro key: seven captured keys, the
+// conversion, and the typing of the result with its seven backspaces.
+void ConversionWithTyping(benchmark::State& run, uint8_t code, int32_t scale, int32_t rate) {
+    static const uint32_t kKeys[] = {0x31, 0x32, 0x33, 0x34, 0xBC, 0x35, 0x36};
+    Counts counts{};
+    const HookPlatform platform = NoOpPlatform(counts);
+    HookState state = StateFor(code, scale, rate);
+    int32_t swallowed = 0;
+    for (auto _ : run) {
+        for (const uint32_t key : kKeys) benchmark::DoNotOptimize(HANDLEKEYEVENT(state, platform, kHcAction, key, 1));
+        swallowed += HANDLEKEYEVENT(state, platform, kHcAction, kVkEnd, 1);
+    }
+    run.counters["typed_keys_per_conversion"] = static_cast<double>(counts.KeyEvents) / 2 / static_cast<double>(run.iterations());
+    if (swallowed != static_cast<int64_t>(run.iterations())) run.SkipWithError("the euro key was not swallowed every time");
+}
+BENCHMARK_CAPTURE(ConversionWithTyping, ToEuro, 0, 1000, 655957);
+BENCHMARK_CAPTURE(ConversionWithTyping, FromEuroWithCents, 10, 10000000, 655957);
+BENCHMARK_CAPTURE(ConversionWithTyping, FromEuroWithoutCents, 17, 10000, 193627);
+
+}  // namespace
+
+BENCHMARK_MAIN();
