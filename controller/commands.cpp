@@ -40,8 +40,8 @@ void CURRENCYCOMMAND(ControllerState& state, const ControllerPlatform& platform,
 
 void EUROKEYCOMMAND(ControllerState& state, const ControllerPlatform& platform, const EuroKeyChoice& choice) {
     state.Settings.EuroKey = choice.EuroKey;
-    platform.CheckMenuItem(platform.Context, state.CheckedEuroKeyId, kMenuUnchecked);
-    platform.CheckMenuItem(platform.Context, choice.Command, kMenuChecked);
+    platform.SetMenuMark(platform.Context, state.CheckedEuroKeyId, kMenuUnchecked);
+    platform.SetMenuMark(platform.Context, choice.Command, kMenuChecked);
     state.CheckedEuroKeyId = choice.Command;
     PublishEuroKey(platform, state.Settings.EuroKey);
 }
@@ -51,7 +51,7 @@ void EUROKEYCOMMAND(ControllerState& state, const ControllerPlatform& platform, 
 void TOGGLEOPTION(const ControllerPlatform& platform, uint32_t command, uint32_t& flag,
                   void (*publish)(const ControllerPlatform&, uint32_t)) {
     flag ^= 1;
-    platform.CheckMenuItem(platform.Context, command, flag * kMenuChecked);
+    platform.SetMenuMark(platform.Context, command, flag * kMenuChecked);
     publish(platform, flag);
 }
 
@@ -72,8 +72,8 @@ const EuroKeyChoice* FindEuroKeyChoice(uint32_t command) {
 }
 
 void MOVECONVERSIONMARK(ControllerState& state, const ControllerPlatform& platform, uint32_t item) {
-    platform.CheckMenuItem(platform.Context, state.CheckedConversionId, kMenuUnchecked);
-    platform.CheckMenuItem(platform.Context, item, kMenuChecked);
+    platform.SetMenuMark(platform.Context, state.CheckedConversionId, kMenuUnchecked);
+    platform.SetMenuMark(platform.Context, item, kMenuChecked);
     state.CheckedConversionId = item;
 }
 
@@ -109,7 +109,7 @@ void HANDLECOMMAND(ControllerState& state, const ControllerPlatform& platform, u
         platform.Quit(platform.Context);
         return;
     case kCommandAbout:
-        platform.MessageBox(platform.Context, state.MainWindow, kAboutText, kAboutTitle, 0);
+        platform.ShowMessage(platform.Context, state.MainWindow, kAboutText, kAboutTitle, 0);
         return;
     case kCommandHelp:
         platform.RunCommandLine(platform.Context, kHelpCommandLine);

@@ -23,7 +23,7 @@ struct ControllerPlatform {
     void (*LoadRateText)(void* context, char* out);
 
     // The main window's menu, items found by identifier.
-    void (*CheckMenuItem)(void* context, uint32_t item, uint32_t check);  // kMenuChecked or kMenuUnchecked
+    void (*SetMenuMark)(void* context, uint32_t item, uint32_t check);  // kMenuChecked or kMenuUnchecked
     void (*GrayMenuItem)(void* context, uint32_t item);
     // Posts WM_COMMAND with the bare identifier and lParam 0 to the main
     // window; it runs from the message loop, after start-up.
@@ -31,7 +31,7 @@ struct ControllerPlatform {
 
     // The window's own commands.
     void (*Quit)(void* context);  // the quit sequence, without destroying the window
-    void (*MessageBox)(void* context, uintptr_t owner, const char* text, const char* caption, uint32_t style);
+    void (*ShowMessage)(void* context, uintptr_t owner, const char* text, const char* caption, uint32_t style);
     void (*RunCommandLine)(void* context, const char* commandLine);  // shown maximised; failure ignored
     // Runs the modal rate dialog; its result is what the dialog ended with
     // (1 for OK, 0 for Cancel), or another value when it could not be shown.
@@ -39,12 +39,12 @@ struct ControllerPlatform {
 
     // The open rate dialog, given by its handle.
     void (*PlaceDialog)(void* context, uintptr_t dialog);  // beside the main window, 240 x 240
-    void (*CheckRadioButton)(void* context, uintptr_t dialog, uint32_t first, uint32_t last, uint32_t checked);
-    void (*CheckDlgButton)(void* context, uintptr_t dialog, uint32_t item, uint32_t checked);
-    void (*SetDlgItemText)(void* context, uintptr_t dialog, uint32_t item, const char* text);
+    void (*CheckRadio)(void* context, uintptr_t dialog, uint32_t first, uint32_t last, uint32_t checked);
+    void (*SetCheckBox)(void* context, uintptr_t dialog, uint32_t item, uint32_t checked);
+    void (*SetItemText)(void* context, uintptr_t dialog, uint32_t item, const char* text);
     // Copies at most size - 1 characters and a zero byte into buffer.
-    void (*GetDlgItemText)(void* context, uintptr_t dialog, uint32_t item, char* buffer, std::size_t size);
-    void (*EndDialog)(void* context, uintptr_t dialog, int32_t result);
+    void (*GetItemText)(void* context, uintptr_t dialog, uint32_t item, char* buffer, std::size_t size);
+    void (*FinishDialog)(void* context, uintptr_t dialog, int32_t result);
 
     // A private profile file: the number of characters copied into buffer
     // (at most size - 1), the default's when the file or the key is missing.

@@ -21,7 +21,7 @@ void RESTOREFLAGS(ControllerState& state, const ControllerPlatform& platform) {
 
 void SETNOCENTS(const ControllerPlatform& platform, uintptr_t dialog, uint8_t value) {
     PublishUserNoCents(platform, value);
-    platform.CheckDlgButton(platform.Context, dialog, kControlNoCents, value);
+    platform.SetCheckBox(platform.Context, dialog, kControlNoCents, value);
 }
 
 void READRATESFILE(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog, const char* key) {
@@ -31,25 +31,25 @@ void READRATESFILE(ControllerState& state, const ControllerPlatform& platform, u
     // One character is what a missing file or key gives with a one-character
     // default; a value of one character cannot be told apart from it.
     if (copied == 1) {
-        platform.MessageBox(platform.Context, state.MainWindow, kRatesMissingText, kMessageCaption,
+        platform.ShowMessage(platform.Context, state.MainWindow, kRatesMissingText, kMessageCaption,
                             kMbIconInformation);
         return;
     }
-    platform.SetDlgItemText(platform.Context, dialog, kControlRateEdit, state.RateFileBuffer);
+    platform.SetItemText(platform.Context, dialog, kControlRateEdit, state.RateFileBuffer);
 }
 
 void ACCEPTRATE(const ControllerPlatform& platform, uintptr_t dialog) {
     char entry[kRateEntrySize] = {};
-    platform.GetDlgItemText(platform.Context, dialog, kControlRateEdit, entry, sizeof entry);
+    platform.GetItemText(platform.Context, dialog, kControlRateEdit, entry, sizeof entry);
     entry[kRateEntrySize - 1] = '\0';
     // Refused here, with the dialog left open, so that the published Rate is
     // always the rate the user typed.
     if (RateNumberOfEntry(entry) >= kRateNumberLimit) {
-        platform.MessageBox(platform.Context, dialog, kRateTooLargeText, kMessageCaption, kMbIconExclamation);
+        platform.ShowMessage(platform.Context, dialog, kRateTooLargeText, kMessageCaption, kMbIconExclamation);
         return;
     }
     platform.StoreRateText(platform.Context, entry);
-    platform.EndDialog(platform.Context, dialog, 1);
+    platform.FinishDialog(platform.Context, dialog, 1);
 }
 
 }  // namespace
@@ -105,17 +105,17 @@ void OPENUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platfo
     state.SavedUserFromEuro = ReadUserFromEuro(platform);
     state.SavedUserNoCents = ReadUserNoCents(platform);
     platform.PlaceDialog(platform.Context, dialog);
-    platform.CheckRadioButton(platform.Context, dialog, kControlIntoEuro, kControlFromEuro,
+    platform.CheckRadio(platform.Context, dialog, kControlIntoEuro, kControlFromEuro,
                               kControlIntoEuro + ReadUserFromEuro(platform));
-    platform.CheckDlgButton(platform.Context, dialog, kControlNoCents, ReadUserNoCents(platform));
+    platform.SetCheckBox(platform.Context, dialog, kControlNoCents, ReadUserNoCents(platform));
     char text[kUserRateTextSize];
     platform.LoadRateText(platform.Context, text);
-    platform.SetDlgItemText(platform.Context, dialog, kControlRateEdit, text);
+    platform.SetItemText(platform.Context, dialog, kControlRateEdit, text);
 }
 
 void CLOSEUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
     RESTOREFLAGS(state, platform);
-    platform.EndDialog(platform.Context, dialog, 0);
+    platform.FinishDialog(platform.Context, dialog, 0);
 }
 
 void USERRATEDIALOGCOMMAND(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
@@ -127,7 +127,7 @@ void USERRATEDIALOGCOMMAND(ControllerState& state, const ControllerPlatform& pla
     case kControlIntoEuro:
     case kControlFromEuro:
         PublishUserFromEuro(platform, wParam == kControlFromEuro ? 1 : 0);
-        platform.CheckRadioButton(platform.Context, dialog, kControlIntoEuro, kControlFromEuro, wParam);
+        platform.CheckRadio(platform.Context, dialog, kControlIntoEuro, kControlFromEuro, wParam);
         return;
     case kControlOk:
         ACCEPTRATE(platform, dialog);

@@ -132,8 +132,8 @@ TEST_F(UserRateTest, OpeningShowsTheFieldsOfTheBlock) {
     EXPECT_EQ(fake.CheckedRadio, kControlFromEuro);
     EXPECT_EQ(fake.NoCentsBox, 1u);
     EXPECT_EQ(fake.EditText, "1.08000");
-    EXPECT_EQ(fake.Calls, (std::vector<std::string>{"PlaceDialog", "CheckRadioButton", "CheckDlgButton",
-                                                    "SetDlgItemText"}));
+    EXPECT_EQ(fake.Calls, (std::vector<std::string>{"PlaceDialog", "CheckRadio", "SetCheckBox",
+                                                    "SetItemText"}));
 }
 
 TEST_F(UserRateTest, CheckBoxAndRadioButtonsStoreAtOnce) {
