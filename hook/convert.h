@@ -14,5 +14,6 @@ void ADDDIGIT(HookState& state, uint8_t value, uint16_t power);
 // ConversionCode, Scale and Rate, and rewrites the slots as the result in
 // keypad keys, setting FirstDigit. Returns false, leaving the result
 // unwritten, when the conversion is refused: Scale or Rate outside 1..2^31-1,
-// or a whole part of more than 16 digits.
+// a Scale that is not a multiple of 100 out of euro with cents, a slot that
+// holds no digit key, or a whole part of more than 16 digits.
 bool CONVERTAMOUNT(HookState& state);
