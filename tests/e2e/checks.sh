@@ -1,0 +1,187 @@
+# Checks and givens for the cases of the end-to-end suite. Sourced after
+# lib.sh. A case runs in a subshell: fail ends it with its message.
+
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  exit 1
+}
+
+# expect_text TEXT: waits until Notepad holds exactly TEXT (escapes as
+# kbx_probe prints them: \r, \n, \\, \xHH).
+expect_text() {
+  local got
+  got=$(probe wait-notepad-text "$1" "${2:-10000}") || fail "Notepad holds '$got', expected '$1'"
+}
+
+# expect_block NAME=VALUE...: waits until the settings block holds them all.
+expect_block() {
+  local got
+  got=$(probe wait-block --timeout "${E2E_BLOCK_TIMEOUT:-10000}" "$@") ||
+    fail "the block does not hold $*; it holds: $(echo "$got" | tr '\n' ' ')"
+}
+
+expect_no_block() {
+  probe wait-no-block 10000 >/dev/null 2>&1 || fail "the block still exists"
+}
+
+expect_selection() {
+  local got
+  got=$(probe notepad-selection) || fail "no Notepad"
+  [ "$got" = "$1" ] || fail "Notepad's selection is '$got', expected '$1'"
+}
+
+# block_field NAME: the field's value as kbx_probe prints it.
+block_field() {
+  probe block | sed -n "s/^$1=//p"
+}
+
+# --- the controller's settings, set through its menu commands -------------------
+
+# Into-euro and out-of-euro commands with the ConversionCode, Scale and Rate
+# each publishes.
+declare -A E2E_CONVERSION=(
+  [102]="0 1000 655957" [103]="10 10000000 655957"
+  [109]="1 1000 195583" [110]="11 10000000 195583"
+  [111]="2 1000 220371" [112]="12 10000000 220371"
+  [113]="3 1000 594573" [114]="13 10000000 594573"
+  [115]="4 100 137603" [116]="14 1000000 137603"
+  [117]="5 10000 787564" [118]="15 100000000 787564"
+  [119]="6 100 403399" [120]="16 1000000 403399"
+  [121]="7 1 193627" [122]="17 10000 193627"
+  [123]="8 10 166386" [124]="18 100000 166386"
+  [125]="9 10 200482" [126]="19 100000 200482"
+)
+declare -A E2E_EURO_KEY=([104]=0xDE [105]=0x23 [129]=0x7B [130]=0x2D)
+declare -A E2E_TOGGLE=([106]=SeparatorOn [107]=ConfirmOn [127]=AppendSymbolOn)
+
+# given_conversion COMMAND: posts the command and waits until the block
+# holds the pair it stands for.
+given_conversion() {
+  local values
+  read -r -a values <<<"${E2E_CONVERSION[$1]}"
+  probe post "$1" >/dev/null || fail "cannot post command $1"
+  expect_block ConversionCode="${values[0]}" Scale="${values[1]}" Rate="${values[2]}"
+}
+
+given_euro_key() {
+  probe post "$1" >/dev/null || fail "cannot post command $1"
+  expect_block EuroKey="${E2E_EURO_KEY[$1]}"
+}
+
+# given_option COMMAND 0|1: toggles the option only when it is not already so.
+given_option() {
+  local field=${E2E_TOGGLE[$1]}
+  if [ "$(block_field "$field")" != "$2" ]; then
+    probe post "$1" >/dev/null || fail "cannot post command $1"
+  fi
+  expect_block "$field=$2"
+}
+
+# The conversion of the road: French Franc into euro, End, all options off.
+given_defaults() {
+  given_option 106 0
+  given_option 107 0
+  given_option 127 0
+  given_euro_key 105
+  given_conversion 102
+}
+
+# --- the desktop -------------------------------------------------------------------
+
+# Answers a confirmation box that a failed case left open.
+dismiss_dialogs() {
+  local attempt
+  for attempt in 1 2 3; do
+    probe wait-no-window '#32770' KAMBRELIX 0 >/dev/null 2>&1 && return 0
+    e2e_focus_desktop
+    probe activate '#32770' KAMBRELIX 3000 >/dev/null 2>&1 && keys n
+    probe wait-no-window '#32770' KAMBRELIX 3000 >/dev/null 2>&1 && return 0
+  done
+  fail "a confirmation box stays open"
+}
+
+# Empty Notepad with the focus, and the hook's capture in that process empty:
+# Escape is a key that resets the capture and that Notepad ignores.
+fresh_notepad() {
+  e2e_activate_notepad || fail "cannot activate Notepad"
+  probe set-notepad-text '' >/dev/null || fail "no Notepad"
+  keys Escape
+}
+
+# Types KEYSYMS and waits until Notepad shows TEXT, so that the hook has
+# seen every key before the next one (the euro key, say) comes.
+type_amount() {
+  local shown=$1
+  shift
+  keys "$@"
+  expect_text "$shown"
+}
+
+# --- what the applications receive -----------------------------------------------------
+
+# keylog_start: logs every key event of the desktop into RUN/keys.log.
+keylog_start() {
+  E2E_KEYLOG=$E2E_RUN/keys.log
+  rm -f "$E2E_KEYLOG"
+  e2e_wine_bg "$E2E_LOGS/keylog.log" "$E2E_PROBE" keylog "$E2E_KEYLOG"
+  probe wait-window KBXKEYLOG "" 10000 >/dev/null || fail "the key log did not start"
+}
+
+keylog_stop() {
+  probe close KBXKEYLOG >/dev/null 2>&1 || true
+  probe wait-no-window KBXKEYLOG "" 5000 >/dev/null 2>&1 || true
+}
+
+# The synthesised key events, as "down 0x08" lines, one per line.
+keylog_injected() {
+  sed -n 's/ injected$//p' "$E2E_KEYLOG"
+}
+
+# taps VK...: the down and up lines of a sequence of taps.
+taps() {
+  local vk
+  for vk in "$@"; do
+    printf 'down 0x%s\nup 0x%s\n' "$vk" "$vk"
+  done
+}
+
+# expect_injected LINES: waits until the synthesised key events logged since
+# keylog_start are exactly LINES, then ends the logger. The user's own keys
+# interleave with them in the log, so only the synthesised ones count.
+expect_injected() {
+  local got i
+  for i in $(seq 100); do
+    got=$(keylog_injected)
+    [ "$got" = "$1" ] && break
+    sleep 0.05
+  done
+  keylog_stop
+  [ "$got" = "$1" ] || fail "the keys typed were: $(echo "$got" | tr '\n' ' '), expected: $(echo "$1" | tr '\n' ' ')"
+}
+
+# --- the controller's process -------------------------------------------------------------
+
+# wait_exit PID: waits for a background Wine program of this shell to end
+# and prints its exit code; fails after 20 s.
+wait_exit() {
+  local i
+  for i in $(seq 400); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$1" 2>/dev/null && fail "process $1 did not end"
+  local code=0
+  wait "$1" || code=$?
+  echo "$code"
+}
+
+# Quits the controller through File, Quit and checks that it ends with code
+# 0 and takes its window and block with it.
+quit_talvor() {
+  probe post 100 >/dev/null || fail "no controller window to quit"
+  local code
+  code=$(wait_exit "$E2E_TALVOR_PID")
+  [ "$code" = 0 ] || fail "the controller exited with code $code"
+  probe wait-no-window KAMBRELIX "" 10000 >/dev/null || fail "the controller's window is still there"
+  expect_no_block
+}

@@ -1,0 +1,210 @@
+# Typed conversions in Notepad: the road of one conversion, both directions,
+# the three options, the four euro keys, edited amounts and a change of
+# setting while Notepad runs. The controller runs on an English system whose
+# decimal separator is the comma, so results are typed with the comma key.
+
+group_setup() {
+  e2e_lang en_US
+  e2e_set_decimal ,
+  e2e_start_talvor 0x23
+  probe wait-block DecimalKey=0xBC >/dev/null || e2e_die "the comma is not the decimal key"
+  e2e_start_notepad
+  e2e_activate_notepad || e2e_die "cannot activate Notepad"
+  e2e_numlock_on
+}
+
+before_each() {
+  dismiss_dialogs
+  given_defaults
+  fresh_notepad
+}
+
+# 100 and End become 15,24 with exactly the keys of the road: three
+# backspaces, keypad 1 and 5, the comma key, keypad 2 and 4, a last Ctrl.
+# End itself never reaches Notepad: text after the caret survives.
+case_road_of_one_conversion() {
+  probe set-notepad-text 'abc' >/dev/null
+  probe notepad-select 0 0 >/dev/null
+  keylog_start
+  type_amount 100abc 1 0 0
+  keys End
+  expect_text 15,24abc
+  expect_injected "$(taps 08 08 08 61 65 BC 62 64 11)"
+  expect_selection "5 5"
+  # The result's keys came back through the hook and left the capture
+  # empty: End now finds nothing typed and no text on the clipboard, so it
+  # reaches Notepad and moves the caret to the end.
+  probe clipboard-clear >/dev/null
+  keys End x
+  expect_text 15,24abcx
+}
+
+# Each row: the command of a pair, the keys typed, what Notepad then holds.
+CONVERSIONS=(
+  "103|1 0 0|655,96"                        # euro -> French Franc
+  "103|5 0 0|3279,79"                       # an exact half cent rounds up
+  "122|1|1936"                              # euro -> Lira: no cents
+  "124|5 0|8319"                            # euro -> Peseta: no cents
+  "121|1 0 0 0|0,52"                        # Lira -> euro
+  "109|1 0 0 comma 5|51,38"                 # Deutsche Mark -> euro, cents typed
+  "118|1 0 0|78,76"                         # euro -> Irish Punt
+  "116|KP_End KP_Insert|137,60"             # euro -> Schilling, keypad digits
+  "113|1 0 period 2 5|1,72"                 # Finnish Mark -> euro, period as decimal key
+)
+case_each_direction() {
+  local row command typed expected shown problems=()
+  for row in "${CONVERSIONS[@]}"; do
+    IFS='|' read -r command typed expected <<<"$row"
+    shown=$(xdotool_keys_text "$typed")
+    if ! (
+      given_conversion "$command"
+      fresh_notepad
+      type_amount "$shown" $typed
+      keys End
+      expect_text "$expected"
+    ); then
+      problems+=("$command: $typed")
+    fi
+  done
+  [ ${#problems[@]} -eq 0 ] || fail "rows failed: ${problems[*]}"
+}
+
+# What Notepad shows for a row's keys: digits, comma, period.
+xdotool_keys_text() {
+  local key text=
+  for key in $1; do
+    case $key in
+      comma) text+=, ;;
+      period) text+=. ;;
+      KP_Insert) text+=0 ;;
+      KP_End) text+=1 ;;
+      *) text+=$key ;;
+    esac
+  done
+  printf '%s' "$text"
+}
+
+# Grouping by spaces, counted from the units digit, in both directions.
+case_separator_groups_digits() {
+  given_option 106 1
+  local row command typed expected problems=()
+  for row in "102|1 0 0 0 0 0 0|152 449,02" "102|1 0 0 0|152,45" \
+             "103|1 0 0 0 0 0 0|6 559 570,00" "103|1 0 0 0|6 559,57" "122|1 0 0 0|1 936 270"; do
+    IFS='|' read -r command typed expected <<<"$row"
+    if ! (
+      given_conversion "$command"
+      fresh_notepad
+      type_amount "${typed// /}" $typed
+      keys End
+      expect_text "$expected"
+    ); then
+      problems+=("$command: $typed")
+    fi
+  done
+  [ ${#problems[@]} -eq 0 ] || fail "rows failed: ${problems[*]}"
+}
+
+# The question shows the result; No (n) types nothing and empties the
+# capture, Yes (Return) types the result.
+case_confirmation_no_then_yes() {
+  given_option 107 1
+  type_amount 100 1 0 0
+  keys End
+  local text
+  text=$(probe dialog-text KAMBRELIX 10000) || fail "no confirmation box"
+  [ "$text" = 'Result = 15,24               \rDo you confirm the conversion ?' ] ||
+    fail "the question reads '$text'"
+  probe activate '#32770' KAMBRELIX 10000 >/dev/null || fail "cannot activate the box"
+  keys n
+  probe wait-no-window '#32770' KAMBRELIX 10000 >/dev/null || fail "the box stays after No"
+  e2e_activate_notepad
+  expect_text 100
+  # Only the 5 typed after the No is captured: one backspace, 0,76 typed.
+  type_amount 1005 5
+  keys End
+  text=$(probe dialog-text KAMBRELIX 10000) || fail "no confirmation box"
+  [ "$text" = 'Result = 0,76                \rDo you confirm the conversion ?' ] ||
+    fail "the question reads '$text'"
+  probe activate '#32770' KAMBRELIX 10000 >/dev/null || fail "cannot activate the box"
+  keys Return
+  probe wait-no-window '#32770' KAMBRELIX 10000 >/dev/null || fail "the box stays after Yes"
+  e2e_activate_notepad
+  expect_text 1000,76
+}
+
+# The euro sign is Ctrl+Alt+E after a space. The US layout types nothing for
+# it under Wine, so the keys themselves are checked; only results in euro
+# get the sign.
+case_euro_sign() {
+  given_option 127 1
+  keylog_start
+  type_amount 100 1 0 0
+  keys End
+  expect_text '15,24 '
+  expect_injected "$(taps 08 08 08 61 65 BC 62 64 20)
+down 0x11
+down 0x12
+down 0x45
+up 0x45
+up 0x12
+up 0x11
+$(taps 11)"
+
+  given_conversion 103
+  fresh_notepad
+  keylog_start
+  type_amount 1 1
+  keys End
+  expect_text 6,56
+  expect_injected "$(taps 08 66 BC 65 66 11)"
+}
+
+# Each euro key of the menu converts; the key given up is an ordinary key
+# again. (The ² key is only offered on French systems: see startup_defaults.)
+case_euro_keys() {
+  local row command key problems=()
+  for row in "129|F12" "130|Insert" "105|End"; do
+    IFS='|' read -r command key <<<"$row"
+    if ! (
+      given_euro_key "$command"
+      fresh_notepad
+      type_amount 100 1 0 0
+      keys "$key"
+      expect_text 15,24
+    ); then
+      problems+=("$key")
+    fi
+  done
+  [ ${#problems[@]} -eq 0 ] || fail "keys that did not convert: ${problems[*]}"
+
+  given_euro_key 129
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys End x
+  expect_text 100x
+}
+
+# Backspaces take keys out of the amount, the decimal key included; the
+# typed result erases only what is left.
+case_backspace_edited_amount() {
+  type_amount 10 1 0 5 BackSpace
+  type_amount 100 0
+  keys End
+  expect_text 15,24
+
+  fresh_notepad
+  type_amount 1 1 2 comma 5 BackSpace BackSpace BackSpace
+  type_amount 100 0 0
+  keys End
+  expect_text 15,24
+}
+
+# A command chosen while an amount is half typed in the running Notepad is in
+# force at the next key.
+case_setting_changed_while_typing() {
+  type_amount 10 1 0
+  given_conversion 103
+  type_amount 100 0
+  keys End
+  expect_text 655,96
+}

@@ -1,0 +1,268 @@
+# Shared machinery of the end-to-end suite, the demo and run_controller.sh:
+# a private X server, a 32-bit Wine prefix with one shared virtual desktop,
+# the controller and Notepad inside it, real keys through xdotool, and
+# kbx_probe.exe to read what the desktop holds. Sourced, never run.
+#
+# Every wait polls for the expected state with a timeout; the few fixed
+# delays are xdotool's gap between keys.
+
+E2E_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Locales the start-up cases run under, compiled into a private directory so
+# nothing system-wide is needed (LOCPATH).
+E2E_LOCALES=(de_DE fr_BE en_US)
+# Bumped when the prefix set-up below changes, so old prefixes are rebuilt.
+E2E_PREFIX_VERSION=1
+
+e2e_log() { printf '%s\n' "$*" >&2; }
+e2e_die() {
+  e2e_log "e2e: $*"
+  exit 1
+}
+
+# --- paths ------------------------------------------------------------------
+
+# e2e_paths WORK TALVOR HOOK PROBE: where everything lives for this run.
+# The binaries are copied side by side into WORK/bin, so the controller finds
+# its library whatever the build's layout, and the ones tested are exactly
+# the ones given.
+e2e_paths() {
+  E2E_WORK=$1
+  E2E_TALVOR_SOURCE=$2
+  E2E_HOOK_SOURCE=$3
+  E2E_PROBE_SOURCE=$4
+  E2E_PREFIX=$E2E_WORK/prefix
+  E2E_LOCPATH=$E2E_WORK/locale
+  E2E_BIN=$E2E_WORK/bin
+  E2E_RUN=$E2E_WORK/run
+  E2E_LOGS=$E2E_WORK/logs
+  mkdir -p "$E2E_WORK" "$E2E_RUN" "$E2E_LOGS"
+}
+
+e2e_install_binaries() {
+  mkdir -p "$E2E_BIN"
+  local file
+  for file in "$E2E_TALVOR_SOURCE" "$E2E_HOOK_SOURCE" "$E2E_PROBE_SOURCE"; do
+    [ -n "$file" ] || continue
+    [ -f "$file" ] || e2e_die "missing binary $file"
+    cp -f "$file" "$E2E_BIN/"
+  done
+  E2E_TALVOR=$E2E_BIN/$(basename "$E2E_TALVOR_SOURCE")
+  E2E_PROBE=$E2E_BIN/$(basename "$E2E_PROBE_SOURCE")
+}
+
+# --- one lock per work directory ----------------------------------------------
+
+# Cases of one work directory share its prefix: never two runs at once.
+e2e_lock() {
+  exec {E2E_LOCK_FD}>"$E2E_WORK/.lock"
+  flock -w 900 "$E2E_LOCK_FD" || e2e_die "another run holds $E2E_WORK/.lock"
+}
+
+# --- X server -----------------------------------------------------------------
+
+# Ends an Xvfb that a killed earlier run of this work directory left behind.
+e2e_reap_stale_xvfb() {
+  local pidfile=$E2E_RUN/xvfb.pid pid
+  [ -f "$pidfile" ] || return 0
+  pid=$(cat "$pidfile")
+  if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then
+    kill "$pid" 2>/dev/null || true
+  fi
+  rm -f "$pidfile"
+}
+
+e2e_start_xvfb() {
+  e2e_reap_stale_xvfb
+  local displayfile=$E2E_RUN/display
+  : >"$displayfile"
+  # -displayfd: the server takes the first free display and writes its number.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$displayfile" >"$E2E_LOGS/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  echo "$E2E_XVFB_PID" >"$E2E_RUN/xvfb.pid"
+  local i
+  for i in $(seq 100); do
+    [ -s "$displayfile" ] && break
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_die "Xvfb did not start: $(cat "$E2E_LOGS/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$displayfile" ] || e2e_die "Xvfb gave no display number"
+  export DISPLAY=:$(head -n1 "$displayfile")
+}
+
+# --- Wine -----------------------------------------------------------------------
+
+e2e_wine_env() {
+  export WINEPREFIX=$E2E_PREFIX WINEARCH=win32 WINEDEBUG=-all
+  # No prompts for the .NET and HTML runtimes: nothing here needs them.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# e2e_lang NAME: the system language of the Wine processes started next,
+# from the private locales (NAME like de_DE).
+e2e_lang() {
+  E2E_LANG=$1.UTF-8
+}
+
+# Runs a Wine program in the foreground under the chosen language.
+e2e_wine() {
+  LOCPATH=$E2E_LOCPATH LANG=${E2E_LANG:-en_US.UTF-8} LC_ALL= wine "$@"
+}
+
+# Starts a Wine program in the background; its pid goes to E2E_LAST_PID and
+# into RUN/pids, so that clean-up can end it by id.
+e2e_wine_bg() {
+  local log=$1
+  shift
+  LOCPATH=$E2E_LOCPATH LANG=${E2E_LANG:-en_US.UTF-8} LC_ALL= wine "$@" >"$log" 2>&1 &
+  E2E_LAST_PID=$!
+  echo "$E2E_LAST_PID" >>"$E2E_RUN/pids"
+}
+
+e2e_stop_wine() {
+  [ -n "${WINEPREFIX:-}" ] || return 0
+  wineserver -k 2>/dev/null || true
+  timeout 15 wineserver -w 2>/dev/null || true
+}
+
+e2e_ensure_locales() {
+  mkdir -p "$E2E_LOCPATH"
+  local name
+  for name in "${E2E_LOCALES[@]}"; do
+    [ -f "$E2E_LOCPATH/$name.UTF-8/LC_CTYPE" ] && continue
+    localedef -i "$name" -f UTF-8 "$E2E_LOCPATH/$name.UTF-8" >"$E2E_LOGS/localedef-$name.log" 2>&1 || true
+    [ -f "$E2E_LOCPATH/$name.UTF-8/LC_CTYPE" ] ||
+      e2e_die "cannot compile the locale $name (needs the locales package): $(tail -n3 "$E2E_LOGS/localedef-$name.log")"
+  done
+}
+
+# The prefix is made once per work directory and reused; the stamp records
+# the Wine version and the set-up it got, so a change of either rebuilds it.
+e2e_ensure_prefix() {
+  local stamp="wine=$(wine --version) setup=$E2E_PREFIX_VERSION"
+  if [ -f "$E2E_PREFIX/.e2e-stamp" ] && [ "$(cat "$E2E_PREFIX/.e2e-stamp")" = "$stamp" ]; then
+    return 0
+  fi
+  e2e_log "e2e: creating the Wine prefix $E2E_PREFIX"
+  rm -rf "$E2E_PREFIX"
+  wineboot -i >"$E2E_LOGS/wineboot.log" 2>&1 || e2e_die "wineboot failed: $(tail -n5 "$E2E_LOGS/wineboot.log")"
+  # One shared virtual desktop, so the hook reaches every program's window.
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 &&
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null 2>&1 &&
+    # A crashing program ends instead of waiting behind a dialog nobody answers.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
+    e2e_die "cannot write the prefix's registry"
+  # The registry reaches the disk when the server ends.
+  timeout 60 wineserver -w || true
+  echo "$stamp" >"$E2E_PREFIX/.e2e-stamp"
+}
+
+# e2e_set_decimal VALUE|--delete: the decimal separator the next program
+# reads, written under the language it will run under (Wine rewrites the key
+# from the locale's data when the language changes).
+e2e_set_decimal() {
+  local key='HKCU\Control Panel\International'
+  case $1 in
+    --delete) e2e_wine reg delete "$key" /v sDecimal /f >/dev/null 2>&1 || true ;;
+    *) e2e_wine reg add "$key" /v sDecimal /d "$1" /f >/dev/null 2>&1 || e2e_die "cannot set sDecimal" ;;
+  esac
+}
+
+# --- session ----------------------------------------------------------------------
+
+E2E_CLEANED=0
+e2e_cleanup() {
+  [ "$E2E_CLEANED" = 1 ] && return 0
+  E2E_CLEANED=1
+  e2e_stop_wine
+  local pid
+  if [ -f "$E2E_RUN/pids" ]; then
+    while read -r pid; do
+      kill "$pid" 2>/dev/null || true
+    done <"$E2E_RUN/pids"
+    rm -f "$E2E_RUN/pids"
+  fi
+  if [ -n "${E2E_XVFB_PID:-}" ]; then
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
+    rm -f "$E2E_RUN/xvfb.pid"
+  fi
+}
+
+e2e_trap() {
+  trap e2e_cleanup EXIT
+  trap 'e2e_cleanup; exit 130' INT
+  trap 'e2e_cleanup; exit 143' TERM
+  trap 'e2e_cleanup; exit 129' HUP
+}
+
+# e2e_session: X server, Wine environment and a prefix that is ready.
+e2e_session() {
+  e2e_trap
+  : >"$E2E_RUN/pids"
+  e2e_start_xvfb
+  e2e_wine_env
+  e2e_ensure_locales
+  e2e_ensure_prefix
+  # Keep the server up between programs, so each start does not pay for it.
+  wineserver -p >/dev/null 2>&1 || true
+}
+
+# --- the probe ----------------------------------------------------------------------
+
+probe() { e2e_wine "$E2E_PROBE" "$@"; }
+
+# --- the controller and Notepad ---------------------------------------------------
+
+# e2e_start_talvor: starts the controller and waits until its start-up has
+# finished, that is until its window exists and its block holds the
+# language-dependent settings (the posted commands run last).
+e2e_start_talvor() {
+  e2e_wine_bg "$E2E_LOGS/talvor.log" "$E2E_TALVOR"
+  E2E_TALVOR_PID=$E2E_LAST_PID
+  probe wait-window KAMBRELIX "" 20000 >/dev/null || e2e_die "the controller's window did not appear"
+  probe wait-block --timeout 20000 EuroKey=${1:-0x23} >/dev/null || e2e_die "the controller's block was not filled"
+}
+
+e2e_start_notepad() {
+  e2e_wine_bg "$E2E_LOGS/notepad.log" notepad
+  E2E_NOTEPAD_PID=$E2E_LAST_PID
+  probe wait-window Notepad "" 20000 >/dev/null || e2e_die "Notepad did not appear"
+}
+
+# X focus can sit on any window of the desktop: put it on the desktop's own
+# window, then let Wine activate the target.
+e2e_focus_desktop() {
+  local wid
+  wid=$(xdotool search --name ' - Wine desktop$' 2>/dev/null | head -n1)
+  [ -n "$wid" ] && xdotool windowfocus --sync "$wid" 2>/dev/null || true
+}
+
+e2e_activate_notepad() {
+  e2e_focus_desktop
+  probe activate Notepad "" 10000 >/dev/null
+}
+
+# Num Lock on in the X server and in Wine, as keypad digits need: Wine takes
+# the X state over at a real key, so press one and read the state back.
+e2e_numlock_on() {
+  local attempt state
+  for attempt in 1 2 3; do
+    xdotool key shift
+    state=$(probe keystate 0x90)
+    case $state in toggled=1*) return 0 ;; esac
+    xdotool key Num_Lock
+  done
+  e2e_die "Num Lock stays off ($state)"
+}
+
+# keys KEYSYM...: real key presses, through the X server, into the window
+# that has Wine's focus.
+keys() { xdotool key --delay 30 "$@"; }
+
+# --- the desktop as a picture ----------------------------------------------------
+
+e2e_screenshot() {
+  import -display "$DISPLAY" -window root "$1" 2>/dev/null
+}

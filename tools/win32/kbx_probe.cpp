@@ -1,0 +1,673 @@
+// kbx_probe: the end-to-end suite's eyes and hands inside the Wine desktop.
+// Each subcommand does one thing it is told and reports what it saw; it never
+// answers a dialog or decides anything on its own. Waits poll with a timeout
+// so the suite never depends on fixed sleeps.
+//
+// Exit codes: 0 done or matched, 1 timed out or did not match, 2 the window or
+// block asked about does not exist, 64 bad usage.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kExitMismatch = 1;
+constexpr int kExitAbsent = 2;
+constexpr int kExitUsage = 64;
+constexpr DWORD kDefaultTimeoutMs = 10000;
+constexpr DWORD kPollMs = 25;
+
+constexpr char kBlockName[] = "KAMBRELIX";
+constexpr DWORD kBlockSize = 4096;
+constexpr char kControllerClass[] = "KAMBRELIX";
+constexpr char kKeylogClass[] = "KBXKEYLOG";
+constexpr char kHostClass[] = "KBXHOST";
+
+// ---------------------------------------------------------------- helpers
+
+int Fail(int code, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    return code;
+}
+
+unsigned long ParseNumber(const char* text) { return std::strtoul(text, nullptr, 0); }
+
+// Prints bytes so that every one of them is visible: printable ASCII as is,
+// the backslash doubled, everything else as \r, \n, \t or \xHH.
+void PrintEscaped(const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') std::fputs("\\\\", stdout);
+        else if (c == '\r') std::fputs("\\r", stdout);
+        else if (c == '\n') std::fputs("\\n", stdout);
+        else if (c == '\t') std::fputs("\\t", stdout);
+        else if (c >= 0x20 && c < 0x7F) std::fputc(c, stdout);
+        else std::printf("\\x%02X", c);
+    }
+    std::fputc('\n', stdout);
+}
+
+// The reverse of PrintEscaped, so texts with line ends or 8-bit bytes can be
+// given on a command line. Writes at most size-1 bytes and a zero byte.
+void Unescape(const char* in, char* out, std::size_t size) {
+    std::size_t n = 0;
+    while (*in != '\0' && n + 1 < size) {
+        if (*in == '\\' && in[1] != '\0') {
+            ++in;
+            char c = *in++;
+            if (c == 'r') out[n++] = '\r';
+            else if (c == 'n') out[n++] = '\n';
+            else if (c == 't') out[n++] = '\t';
+            else if (c == 'x' && in[0] != '\0' && in[1] != '\0') {
+                char hex[3] = {in[0], in[1], '\0'};
+                out[n++] = static_cast<char>(std::strtoul(hex, nullptr, 16));
+                in += 2;
+            } else out[n++] = c;
+        } else {
+            out[n++] = *in++;
+        }
+    }
+    out[n] = '\0';
+}
+
+// Runs check every kPollMs until it holds or timeoutMs has passed; checks once
+// more at the end so a slow machine gets the benefit of the last moment.
+template <typename Check>
+bool PollUntil(DWORD timeoutMs, Check check) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (check()) return true;
+        if (GetTickCount() - start >= timeoutMs) return check();
+        Sleep(kPollMs);
+    }
+}
+
+DWORD TimeoutArg(int argc, char** argv, int index) {
+    return index < argc ? static_cast<DWORD>(ParseNumber(argv[index])) : kDefaultTimeoutMs;
+}
+
+// A top-level window by class and, when title is not empty, by title.
+HWND FindTopLevel(const char* className, const char* title) {
+    return FindWindowA(className, (title != nullptr && title[0] != '\0') ? title : nullptr);
+}
+
+// ---------------------------------------------------------------- Notepad
+
+HWND NotepadEdit() {
+    HWND notepad = FindWindowA("Notepad", nullptr);
+    if (notepad == nullptr) return nullptr;
+    return FindWindowExA(notepad, nullptr, "Edit", nullptr);
+}
+
+// Reads the whole text of the edit control; false when there is no Notepad.
+bool ReadNotepadText(char* out, std::size_t size, std::size_t* length) {
+    HWND edit = NotepadEdit();
+    if (edit == nullptr) return false;
+    LRESULT n = SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(out));
+    if (n < 0) n = 0;
+    if (static_cast<std::size_t>(n) >= size) n = static_cast<LRESULT>(size - 1);
+    out[n] = '\0';
+    *length = static_cast<std::size_t>(n);
+    return true;
+}
+
+int CmdNotepadText() {
+    static char text[65536];
+    std::size_t length = 0;
+    if (!ReadNotepadText(text, sizeof text, &length)) return Fail(kExitAbsent, "no Notepad edit control");
+    PrintEscaped(text, length);
+    return 0;
+}
+
+int CmdSetNotepadText(const char* escaped) {
+    static char text[65536];
+    Unescape(escaped, text, sizeof text);
+    HWND edit = NotepadEdit();
+    if (edit == nullptr) return Fail(kExitAbsent, "no Notepad edit control");
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    return 0;
+}
+
+int CmdWaitNotepadText(const char* escaped, DWORD timeoutMs) {
+    static char expected[65536];
+    static char text[65536];
+    Unescape(escaped, expected, sizeof expected);
+    std::size_t length = 0;
+    bool present = false;
+    const bool matched = PollUntil(timeoutMs, [&] {
+        present = ReadNotepadText(text, sizeof text, &length);
+        return present && std::strcmp(text, expected) == 0;
+    });
+    if (!present) return Fail(kExitAbsent, "no Notepad edit control");
+    PrintEscaped(text, length);
+    return matched ? 0 : kExitMismatch;
+}
+
+int CmdNotepadSelect(const char* start, const char* end) {
+    HWND edit = NotepadEdit();
+    if (edit == nullptr) return Fail(kExitAbsent, "no Notepad edit control");
+    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(std::strtol(start, nullptr, 0)),
+                 static_cast<LPARAM>(std::strtol(end, nullptr, 0)));
+    return 0;
+}
+
+int CmdNotepadSelection() {
+    HWND edit = NotepadEdit();
+    if (edit == nullptr) return Fail(kExitAbsent, "no Notepad edit control");
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    std::printf("%lu %lu\n", static_cast<unsigned long>(start), static_cast<unsigned long>(end));
+    return 0;
+}
+
+// ---------------------------------------------------------------- the block
+
+// The published layout, read here independently of the deliverables' own
+// definition so that a wrong offset on their side shows up as a difference.
+struct BlockField {
+    const char* Name;
+    DWORD Offset;
+    int Width;  // 1, 2 or 4 bytes, little-endian; 0 for the rate text
+    bool Hex;
+};
+
+const BlockField kFields[] = {
+    {"SeparatorOn", 4, 4, false},    {"ConfirmOn", 8, 4, false},      {"AppendSymbolOn", 16, 4, false},
+    {"ConversionCode", 20, 1, false}, {"EuroKey", 21, 1, true},       {"DecimalKey", 22, 1, true},
+    {"Scale", 23, 4, false},         {"Rate", 27, 4, false},          {"UserNoCents", 31, 1, false},
+    {"UserFromEuro", 32, 1, false},  {"UserRateText", 33, 0, false},  {"LanguageId", 50, 2, true},
+    {"Reserved52", 52, 2, false},
+};
+
+unsigned long FieldValue(const unsigned char* view, const BlockField& field) {
+    unsigned long value = 0;
+    for (int i = field.Width - 1; i >= 0; --i) value = (value << 8) | view[field.Offset + i];
+    return value;
+}
+
+// The rate text field as it stands, up to its zero byte or its 17 bytes.
+std::size_t RateTextLength(const unsigned char* view) {
+    std::size_t n = 0;
+    while (n < 17 && view[33 + n] != 0) ++n;
+    return n;
+}
+
+// 1 when every byte that no one may write (0-3, 12-15, 54-4095) is zero.
+int ReservedZero(const unsigned char* view) {
+    for (DWORD i = 0; i < kBlockSize; ++i) {
+        const bool reserved = i < 4 || (i >= 12 && i < 16) || i >= 54;
+        if (reserved && view[i] != 0) return 0;
+    }
+    return 1;
+}
+
+// Copies the whole block; false when no block of that name exists.
+bool ReadBlock(unsigned char* copy) {
+    HANDLE block = OpenFileMappingA(FILE_MAP_READ, FALSE, kBlockName);
+    if (block == nullptr) return false;
+    const void* view = MapViewOfFile(block, FILE_MAP_READ, 0, 0, kBlockSize);
+    if (view == nullptr) {
+        CloseHandle(block);
+        return false;
+    }
+    std::memcpy(copy, view, kBlockSize);
+    UnmapViewOfFile(view);
+    CloseHandle(block);
+    return true;
+}
+
+void PrintBlock(const unsigned char* view) {
+    for (const BlockField& field : kFields) {
+        std::printf("%s=", field.Name);
+        if (field.Width == 0) {
+            PrintEscaped(reinterpret_cast<const char*>(view + field.Offset), RateTextLength(view));
+        } else if (field.Hex) {
+            std::printf("0x%0*lX\n", field.Width * 2, FieldValue(view, field));
+        } else {
+            std::printf("%lu\n", FieldValue(view, field));
+        }
+    }
+    std::printf("ReservedZero=%d\n", ReservedZero(view));
+}
+
+// Does one NAME=VALUE condition hold for this copy of the block? Numbers
+// compare by value in any base; the rate text compares as escaped text.
+bool ConditionHolds(const unsigned char* view, const char* condition, bool* known) {
+    const char* equals = std::strchr(condition, '=');
+    *known = false;
+    if (equals == nullptr) return false;
+    const std::size_t nameLength = static_cast<std::size_t>(equals - condition);
+    const char* wanted = equals + 1;
+    if (nameLength == 12 && std::strncmp(condition, "ReservedZero", 12) == 0) {
+        *known = true;
+        return static_cast<unsigned long>(ReservedZero(view)) == ParseNumber(wanted);
+    }
+    for (const BlockField& field : kFields) {
+        if (std::strlen(field.Name) != nameLength || std::strncmp(field.Name, condition, nameLength) != 0) continue;
+        *known = true;
+        if (field.Width == 0) {
+            char text[64];
+            Unescape(wanted, text, sizeof text);
+            const std::size_t length = RateTextLength(view);
+            return std::strlen(text) == length && std::memcmp(text, view + field.Offset, length) == 0;
+        }
+        return FieldValue(view, field) == ParseNumber(wanted);
+    }
+    return false;
+}
+
+int CmdBlock() {
+    static unsigned char copy[kBlockSize];
+    if (!ReadBlock(copy)) return Fail(kExitAbsent, "no block named %s", kBlockName);
+    PrintBlock(copy);
+    return 0;
+}
+
+// wait-block [--timeout MS] NAME=VALUE...: waits until the block exists and
+// every condition holds, then prints it. Prints what it last saw on timeout.
+int CmdWaitBlock(int argc, char** argv) {
+    DWORD timeoutMs = kDefaultTimeoutMs;
+    int first = 0;
+    if (argc >= 2 && std::strcmp(argv[0], "--timeout") == 0) {
+        timeoutMs = static_cast<DWORD>(ParseNumber(argv[1]));
+        first = 2;
+    }
+    static unsigned char copy[kBlockSize];
+    for (int i = first; i < argc; ++i) {
+        bool known = false;
+        std::memset(copy, 0, sizeof copy);
+        ConditionHolds(copy, argv[i], &known);
+        if (!known) return Fail(kExitUsage, "unknown condition %s", argv[i]);
+    }
+    bool present = false;
+    const bool matched = PollUntil(timeoutMs, [&] {
+        present = ReadBlock(copy);
+        if (!present) return false;
+        for (int i = first; i < argc; ++i) {
+            bool known = false;
+            if (!ConditionHolds(copy, argv[i], &known)) return false;
+        }
+        return true;
+    });
+    if (!present) return Fail(kExitAbsent, "no block named %s", kBlockName);
+    PrintBlock(copy);
+    return matched ? 0 : kExitMismatch;
+}
+
+int CmdWaitNoBlock(DWORD timeoutMs) {
+    static unsigned char copy[kBlockSize];
+    return PollUntil(timeoutMs, [&] { return !ReadBlock(copy); }) ? 0 : Fail(kExitMismatch, "the block still exists");
+}
+
+// ---------------------------------------------------------------- windows
+
+int CmdPost(int argc, char** argv) {
+    HWND controller = FindWindowA(kControllerClass, nullptr);
+    if (controller == nullptr) return Fail(kExitAbsent, "no window of class %s", kControllerClass);
+    const WPARAM id = static_cast<WPARAM>(ParseNumber(argv[0]));
+    const LPARAM lParam = argc > 1 ? static_cast<LPARAM>(ParseNumber(argv[1])) : 0;
+    if (!PostMessageA(controller, WM_COMMAND, id, lParam)) return Fail(kExitMismatch, "PostMessageA failed");
+    return 0;
+}
+
+int CmdClose(const char* className) {
+    HWND window = FindWindowA(className, nullptr);
+    if (window == nullptr) return Fail(kExitAbsent, "no window of class %s", className);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+int CmdWaitWindow(const char* className, const char* title, DWORD timeoutMs) {
+    return PollUntil(timeoutMs, [&] { return FindTopLevel(className, title) != nullptr; })
+               ? 0
+               : Fail(kExitMismatch, "no window of class %s appeared", className);
+}
+
+int CmdWaitNoWindow(const char* className, const char* title, DWORD timeoutMs) {
+    return PollUntil(timeoutMs, [&] { return FindTopLevel(className, title) == nullptr; })
+               ? 0
+               : Fail(kExitMismatch, "the window of class %s is still there", className);
+}
+
+void ClassAndTitle(HWND window, char* className, int classSize, char* title, int titleSize) {
+    className[0] = title[0] = '\0';
+    if (window == nullptr) return;
+    GetClassNameA(window, className, classSize);
+    GetWindowTextA(window, title, titleSize);
+}
+
+// The focus window of whichever thread owns the foreground window.
+HWND ForegroundFocus() {
+    HWND foreground = GetForegroundWindow();
+    if (foreground == nullptr) return nullptr;
+    GUITHREADINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+int CmdForeground() {
+    char className[256], title[256];
+    ClassAndTitle(GetForegroundWindow(), className, sizeof className, title, sizeof title);
+    std::printf("foreground=%s title=%s\n", className, title);
+    ClassAndTitle(ForegroundFocus(), className, sizeof className, title, sizeof title);
+    std::printf("focus=%s\n", className);
+    return 0;
+}
+
+// activate CLASS [TITLE [MS]]: brings the window to the foreground and waits
+// until it is there and its thread's focus lies inside it.
+int CmdActivate(const char* className, const char* title, DWORD timeoutMs) {
+    HWND window = FindTopLevel(className, title);
+    if (window == nullptr) return Fail(kExitAbsent, "no window of class %s", className);
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    const bool done = PollUntil(timeoutMs, [&] {
+        if (GetForegroundWindow() != window) {
+            SetForegroundWindow(window);
+            return false;
+        }
+        HWND focus = ForegroundFocus();
+        return focus != nullptr && (focus == window || IsChild(window, focus));
+    });
+    if (!done) {
+        CmdForeground();
+        return Fail(kExitMismatch, "could not activate the window of class %s", className);
+    }
+    return 0;
+}
+
+struct DialogTexts {
+    char Text[2048];
+    std::size_t Length;
+};
+
+BOOL CALLBACK CollectStatic(HWND child, LPARAM context) {
+    DialogTexts* texts = reinterpret_cast<DialogTexts*>(context);
+    char className[64];
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Static") != 0) return TRUE;
+    char text[1024];
+    const int n = GetWindowTextA(child, text, sizeof text);
+    if (n <= 0) return TRUE;
+    if (texts->Length != 0 && texts->Length + 1 < sizeof texts->Text) texts->Text[texts->Length++] = '|';
+    for (int i = 0; i < n && texts->Length + 1 < sizeof texts->Text; ++i) texts->Text[texts->Length++] = text[i];
+    texts->Text[texts->Length] = '\0';
+    return TRUE;
+}
+
+// dialog-text TITLE [MS]: waits for a dialog box with that caption and prints
+// the texts of its static controls, joined by "|".
+int CmdDialogText(const char* title, DWORD timeoutMs) {
+    HWND dialog = nullptr;
+    if (!PollUntil(timeoutMs, [&] { return (dialog = FindWindowA("#32770", title)) != nullptr; }))
+        return Fail(kExitAbsent, "no dialog titled %s", title);
+    DialogTexts texts;
+    texts.Text[0] = '\0';
+    texts.Length = 0;
+    EnumChildWindows(dialog, CollectStatic, reinterpret_cast<LPARAM>(&texts));
+    PrintEscaped(texts.Text, texts.Length);
+    return 0;
+}
+
+// ---------------------------------------------------------------- keys
+
+// keystate VK: the key's state as the foreground window's thread sees it
+// (the toggle of Num Lock, say), read by sharing that thread's input state.
+int CmdKeyState(const char* key) {
+    const int vk = static_cast<int>(ParseNumber(key));
+    HWND foreground = GetForegroundWindow();
+    if (foreground != nullptr)
+        AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(foreground, nullptr), TRUE);
+    std::printf("toggled=%d down=%d\n", GetKeyState(vk) & 1, (GetAsyncKeyState(vk) & 0x8000) ? 1 : 0);
+    return 0;
+}
+
+FILE* KeylogFile = nullptr;
+
+LRESULT CALLBACK KeylogProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && KeylogFile != nullptr) {
+        const KBDLLHOOKSTRUCT* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+        const bool up = (key->flags & LLKHF_UP) != 0;
+        const bool injected = (key->flags & LLKHF_INJECTED) != 0;
+        std::fprintf(KeylogFile, "%s 0x%02lX%s\n", up ? "up" : "down", static_cast<unsigned long>(key->vkCode),
+                     injected ? " injected" : "");
+        std::fflush(KeylogFile);
+    }
+    (void)wParam;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Unix paths given by the suite are reached through Wine's Z: drive.
+void WindowsPath(const char* path, char* out, std::size_t size) {
+    if (path[0] == '/') std::snprintf(out, size, "Z:%s", path);
+    else std::snprintf(out, size, "%s", path);
+}
+
+LRESULT CALLBACK QuitOnCloseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A hidden window whose WM_CLOSE ends the message loop: how the suite tells
+// a long-running subcommand to stop, and how it sees that one is ready.
+HWND CreateMarkerWindow(const char* className) {
+    WNDCLASSA windowClass;
+    std::memset(&windowClass, 0, sizeof windowClass);
+    windowClass.lpfnWndProc = QuitOnCloseProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, className, className, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                           windowClass.hInstance, nullptr);
+}
+
+void RunMessageLoop() {
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// keylog FILE: logs every key event that reaches the system's input, one
+// line each ("down 0x45 injected"), until its window gets WM_CLOSE.
+int CmdKeylog(const char* path) {
+    char windowsPath[MAX_PATH];
+    WindowsPath(path, windowsPath, sizeof windowsPath);
+    KeylogFile = std::fopen(windowsPath, "wb");
+    if (KeylogFile == nullptr) return Fail(kExitUsage, "cannot write %s", windowsPath);
+    HHOOK hook = SetWindowsHookExA(WH_KEYBOARD_LL, KeylogProc, GetModuleHandleA(nullptr), 0);
+    if (hook == nullptr) return Fail(kExitMismatch, "SetWindowsHookExA(WH_KEYBOARD_LL) failed");
+    // The window appears only once the hook is in place, so waiting for it
+    // is waiting for the log to be live.
+    CreateMarkerWindow(kKeylogClass);
+    RunMessageLoop();
+    UnhookWindowsHookEx(hook);
+    std::fclose(KeylogFile);
+    return 0;
+}
+
+// ---------------------------------------------------------------- clipboard
+
+int CmdClipboardSet(const char* escaped) {
+    static char text[4096];
+    Unescape(escaped, text, sizeof text);
+    const std::size_t size = std::strlen(text) + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (memory == nullptr) return Fail(kExitMismatch, "GlobalAlloc failed");
+    std::memcpy(GlobalLock(memory), text, size);
+    GlobalUnlock(memory);
+    if (!PollUntil(kDefaultTimeoutMs, [] { return OpenClipboard(nullptr) != FALSE; }))
+        return Fail(kExitMismatch, "cannot open the clipboard");
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_TEXT, memory) != nullptr;
+    CloseClipboard();
+    return set ? 0 : Fail(kExitMismatch, "SetClipboardData failed");
+}
+
+int CmdClipboardClear() {
+    if (!PollUntil(kDefaultTimeoutMs, [] { return OpenClipboard(nullptr) != FALSE; }))
+        return Fail(kExitMismatch, "cannot open the clipboard");
+    EmptyClipboard();
+    CloseClipboard();
+    return 0;
+}
+
+// Prints the clipboard's text; exit 2 when it holds none.
+int CmdClipboardText() {
+    if (!PollUntil(kDefaultTimeoutMs, [] { return OpenClipboard(nullptr) != FALSE; }))
+        return Fail(kExitMismatch, "cannot open the clipboard");
+    HANDLE data = IsClipboardFormatAvailable(CF_TEXT) ? GetClipboardData(CF_TEXT) : nullptr;
+    const char* text = data != nullptr ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    int result = 0;
+    if (text == nullptr) {
+        result = Fail(kExitAbsent, "no text on the clipboard");
+    } else {
+        PrintEscaped(text, strnlen(text, GlobalSize(data)));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return result;
+}
+
+// ---------------------------------------------------------------- hook host
+
+// host-hook DLL [NAME=VALUE...]: a stand-in controller for trying the hook
+// library alone. Creates the block with the start-up values (changed by the
+// given fields), installs the hook and keeps both until its window gets
+// WM_CLOSE; then removes the hook before it releases the block.
+int CmdHostHook(int argc, char** argv) {
+    HMODULE library = LoadLibraryA(argv[0]);
+    if (library == nullptr) return Fail(kExitAbsent, "cannot load %s", argv[0]);
+    typedef HHOOK(WINAPI * InstallHook)();
+    typedef BOOL(WINAPI * UninstallHook)();
+    InstallHook install = reinterpret_cast<InstallHook>(reinterpret_cast<void*>(GetProcAddress(library, "INSTALLHOOK")));
+    UninstallHook uninstall =
+        reinterpret_cast<UninstallHook>(reinterpret_cast<void*>(GetProcAddress(library, "UNINSTALLHOOK")));
+    if (install == nullptr || uninstall == nullptr) return Fail(kExitAbsent, "%s lacks the hook exports", argv[0]);
+
+    HANDLE block = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockSize, kBlockName);
+    if (block == nullptr) return Fail(kExitMismatch, "CreateFileMappingA failed");
+    unsigned char* view = static_cast<unsigned char*>(MapViewOfFile(block, FILE_MAP_ALL_ACCESS, 0, 0, kBlockSize));
+    if (view == nullptr) return Fail(kExitMismatch, "MapViewOfFile failed");
+
+    struct Setting {
+        const char* Name;
+        unsigned long Value;
+    };
+    Setting settings[] = {{"SeparatorOn", 0}, {"ConfirmOn", 0}, {"AppendSymbolOn", 0}, {"ConversionCode", 0},
+                          {"EuroKey", 0x23},  {"DecimalKey", 0xBC}, {"Scale", 1000},      {"Rate", 655957},
+                          {"LanguageId", 0x0409}};
+    for (int i = 1; i < argc; ++i) {
+        const char* equals = std::strchr(argv[i], '=');
+        bool found = false;
+        for (Setting& setting : settings) {
+            if (equals != nullptr && std::strlen(setting.Name) == static_cast<std::size_t>(equals - argv[i]) &&
+                std::strncmp(setting.Name, argv[i], std::strlen(setting.Name)) == 0) {
+                setting.Value = ParseNumber(equals + 1);
+                found = true;
+            }
+        }
+        if (!found) return Fail(kExitUsage, "unknown setting %s", argv[i]);
+    }
+    for (const Setting& setting : settings) {
+        for (const BlockField& field : kFields) {
+            if (std::strcmp(field.Name, setting.Name) != 0) continue;
+            for (int b = 0; b < field.Width; ++b) view[field.Offset + b] = static_cast<unsigned char>(setting.Value >> (8 * b));
+        }
+    }
+    if (install() == nullptr) return Fail(kExitMismatch, "INSTALLHOOK failed");
+    CreateMarkerWindow(kHostClass);
+    RunMessageLoop();
+    uninstall();
+    UnmapViewOfFile(view);
+    CloseHandle(block);
+    return 0;
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void Usage() {
+    std::fputs(
+        "usage: kbx_probe COMMAND [ARGS]\n"
+        "  notepad-text                      print the text of Notepad's edit control\n"
+        "  set-notepad-text TEXT             replace it (\\r \\n \\xHH escapes)\n"
+        "  wait-notepad-text TEXT [MS]       wait until it equals TEXT, print it\n"
+        "  notepad-select START END          select characters START..END (-1: to the end)\n"
+        "  notepad-selection                 print the selection's start and end\n"
+        "  block                             print the settings block (exit 2 if absent)\n"
+        "  wait-block [--timeout MS] N=V...  wait until the block holds every N=V, print it\n"
+        "  wait-no-block [MS]                wait until the block is gone\n"
+        "  post ID [LPARAM]                  post WM_COMMAND ID to the controller's window\n"
+        "  close CLASS                       post WM_CLOSE to a window of CLASS\n"
+        "  wait-window CLASS [TITLE [MS]]    wait for a top-level window\n"
+        "  wait-no-window CLASS [TITLE [MS]] wait until it is gone\n"
+        "  activate CLASS [TITLE [MS]]       make it the foreground window with the focus\n"
+        "  foreground                        print the foreground window and focus classes\n"
+        "  dialog-text TITLE [MS]            wait for a dialog, print its static texts\n"
+        "  keystate VK                       print the toggle and down state of a key\n"
+        "  keylog FILE                       log key events until KBXKEYLOG gets WM_CLOSE\n"
+        "  clipboard-set TEXT | clipboard-clear | clipboard-text\n"
+        "  host-hook DLL [N=V...]            stand-in controller: block + hook until KBXHOST closes\n",
+        stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Plain \n line ends: the suite reads the answers with Unix tools.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    if (argc < 2) {
+        Usage();
+        return kExitUsage;
+    }
+    const char* command = argv[1];
+    const int n = argc - 2;  // arguments after the command
+    char** args = argv + 2;
+    const char* arg0 = n > 0 ? args[0] : "";
+    const char* arg1 = n > 1 ? args[1] : "";
+    int result = -1;
+    if (std::strcmp(command, "notepad-text") == 0) result = CmdNotepadText();
+    else if (std::strcmp(command, "set-notepad-text") == 0 && n >= 1) result = CmdSetNotepadText(arg0);
+    else if (std::strcmp(command, "wait-notepad-text") == 0 && n >= 1) result = CmdWaitNotepadText(arg0, TimeoutArg(n, args, 1));
+    else if (std::strcmp(command, "notepad-select") == 0 && n >= 2) result = CmdNotepadSelect(arg0, arg1);
+    else if (std::strcmp(command, "notepad-selection") == 0) result = CmdNotepadSelection();
+    else if (std::strcmp(command, "block") == 0) result = CmdBlock();
+    else if (std::strcmp(command, "wait-block") == 0) result = CmdWaitBlock(n, args);
+    else if (std::strcmp(command, "wait-no-block") == 0) result = CmdWaitNoBlock(TimeoutArg(n, args, 0));
+    else if (std::strcmp(command, "post") == 0 && n >= 1) result = CmdPost(n, args);
+    else if (std::strcmp(command, "close") == 0 && n >= 1) result = CmdClose(arg0);
+    else if (std::strcmp(command, "wait-window") == 0 && n >= 1) result = CmdWaitWindow(arg0, arg1, TimeoutArg(n, args, 2));
+    else if (std::strcmp(command, "wait-no-window") == 0 && n >= 1) result = CmdWaitNoWindow(arg0, arg1, TimeoutArg(n, args, 2));
+    else if (std::strcmp(command, "activate") == 0 && n >= 1) result = CmdActivate(arg0, arg1, TimeoutArg(n, args, 2));
+    else if (std::strcmp(command, "foreground") == 0) result = CmdForeground();
+    else if (std::strcmp(command, "dialog-text") == 0 && n >= 1) result = CmdDialogText(arg0, TimeoutArg(n, args, 1));
+    else if (std::strcmp(command, "keystate") == 0 && n >= 1) result = CmdKeyState(arg0);
+    else if (std::strcmp(command, "keylog") == 0 && n >= 1) result = CmdKeylog(arg0);
+    else if (std::strcmp(command, "clipboard-set") == 0 && n >= 1) result = CmdClipboardSet(arg0);
+    else if (std::strcmp(command, "clipboard-clear") == 0) result = CmdClipboardClear();
+    else if (std::strcmp(command, "clipboard-text") == 0) result = CmdClipboardText();
+    else if (std::strcmp(command, "host-hook") == 0 && n >= 1) result = CmdHostHook(n, args);
+    if (result < 0) {
+        Usage();
+        return kExitUsage;
+    }
+    std::fflush(stdout);
+    return result;
+}
