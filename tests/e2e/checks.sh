@@ -162,7 +162,8 @@ expect_injected() {
 # --- the controller's process -------------------------------------------------------------
 
 # wait_exit PID: waits for a background Wine program of this shell to end
-# and prints its exit code; fails after 20 s.
+# and sets E2E_EXIT_CODE to its exit code; fails after 20 s. (Not through
+# $(...): only the shell that started the program can read its exit code.)
 wait_exit() {
   local i
   for i in $(seq 400); do
@@ -170,18 +171,16 @@ wait_exit() {
     sleep 0.05
   done
   kill -0 "$1" 2>/dev/null && fail "process $1 did not end"
-  local code=0
-  wait "$1" || code=$?
-  echo "$code"
+  E2E_EXIT_CODE=0
+  wait "$1" || E2E_EXIT_CODE=$?
 }
 
 # Quits the controller through File, Quit and checks that it ends with code
 # 0 and takes its window and block with it.
 quit_talvor() {
   probe post 100 >/dev/null || fail "no controller window to quit"
-  local code
-  code=$(wait_exit "$E2E_TALVOR_PID")
-  [ "$code" = 0 ] || fail "the controller exited with code $code"
+  wait_exit "$E2E_TALVOR_PID"
+  [ "$E2E_EXIT_CODE" = 0 ] || fail "the controller exited with code $E2E_EXIT_CODE"
   probe wait-no-window KAMBRELIX "" 10000 >/dev/null || fail "the controller's window is still there"
   expect_no_block
 }

@@ -10,7 +10,7 @@ E2E_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Locales the start-up cases run under, compiled into a private directory so
 # nothing system-wide is needed (LOCPATH).
-E2E_LOCALES=(de_DE fr_BE en_US)
+[ -n "${E2E_LOCALES+set}" ] || E2E_LOCALES=(de_DE fr_BE en_US)
 # Bumped when the prefix set-up below changes, so old prefixes are rebuilt.
 E2E_PREFIX_VERSION=1
 
@@ -31,7 +31,8 @@ e2e_paths() {
   E2E_TALVOR_SOURCE=$2
   E2E_HOOK_SOURCE=$3
   E2E_PROBE_SOURCE=$4
-  E2E_PREFIX=$E2E_WORK/prefix
+  # The demo and run_controller.sh keep their prefix elsewhere.
+  E2E_PREFIX=${E2E_PREFIX_DIR:-$E2E_WORK/prefix}
   E2E_LOCPATH=$E2E_WORK/locale
   E2E_BIN=$E2E_WORK/bin
   E2E_RUN=$E2E_WORK/run
@@ -144,7 +145,7 @@ e2e_ensure_prefix() {
   if [ -f "$E2E_PREFIX/.e2e-stamp" ] && [ "$(cat "$E2E_PREFIX/.e2e-stamp")" = "$stamp" ]; then
     return 0
   fi
-  e2e_log "e2e: creating the Wine prefix $E2E_PREFIX"
+  e2e_log "e2e: creating the Wine prefix $E2E_PREFIX (once, about half a minute)"
   rm -rf "$E2E_PREFIX"
   wineboot -i >"$E2E_LOGS/wineboot.log" 2>&1 || e2e_die "wineboot failed: $(tail -n5 "$E2E_LOGS/wineboot.log")"
   # One shared virtual desktop, so the hook reaches every program's window.
@@ -263,6 +264,7 @@ keys() { xdotool key --delay 30 "$@"; }
 
 # --- the desktop as a picture ----------------------------------------------------
 
+# e2e_screenshot FILE.png: the Wine desktop (800x600 from the top left).
 e2e_screenshot() {
-  import -display "$DISPLAY" -window root "$1" 2>/dev/null
+  import -display "$DISPLAY" -window root -crop 800x600+0+0 +repage "$1" 2>/dev/null
 }

@@ -334,10 +334,51 @@ int CmdWaitWindow(const char* className, const char* title, DWORD timeoutMs) {
                : Fail(kExitMismatch, "no window of class %s appeared", className);
 }
 
+int CmdWaitVisible(const char* className, DWORD timeoutMs) {
+    return PollUntil(timeoutMs, [&] {
+               HWND window = FindWindowA(className, nullptr);
+               return window != nullptr && IsWindowVisible(window);
+           })
+               ? 0
+               : Fail(kExitMismatch, "no visible window of class %s", className);
+}
+
+// move-window CLASS X Y W H: places a top-level window, for a picture in
+// which two windows do not cover each other.
+int CmdMoveWindow(int argc, char** argv) {
+    HWND window = FindWindowA(argv[0], nullptr);
+    if (window == nullptr) return Fail(kExitAbsent, "no window of class %s", argv[0]);
+    int values[4];
+    for (int i = 0; i < 4; ++i) values[i] = static_cast<int>(std::strtol(argv[1 + i], nullptr, 0));
+    (void)argc;
+    return MoveWindow(window, values[0], values[1], values[2], values[3], TRUE) ? 0 : Fail(kExitMismatch, "MoveWindow failed");
+}
+
 int CmdWaitNoWindow(const char* className, const char* title, DWORD timeoutMs) {
     return PollUntil(timeoutMs, [&] { return FindTopLevel(className, title) == nullptr; })
                ? 0
                : Fail(kExitMismatch, "the window of class %s is still there", className);
+}
+
+struct WindowCount {
+    const char* ClassName;
+    int Count;
+};
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM context) {
+    WindowCount* count = reinterpret_cast<WindowCount*>(context);
+    char className[256];
+    if (GetClassNameA(window, className, sizeof className) > 0 && std::strcmp(className, count->ClassName) == 0)
+        ++count->Count;
+    return TRUE;
+}
+
+// window-count CLASS: how many top-level windows of that class exist.
+int CmdWindowCount(const char* className) {
+    WindowCount count = {className, 0};
+    EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
+    std::printf("%d\n", count.Count);
+    return 0;
 }
 
 void ClassAndTitle(HWND window, char* className, int classSize, char* title, int titleSize) {
@@ -617,6 +658,9 @@ void Usage() {
         "  close CLASS                       post WM_CLOSE to a window of CLASS\n"
         "  wait-window CLASS [TITLE [MS]]    wait for a top-level window\n"
         "  wait-no-window CLASS [TITLE [MS]] wait until it is gone\n"
+        "  wait-visible CLASS [MS]           wait until a window of CLASS is shown\n"
+        "  move-window CLASS X Y W H         place a top-level window\n"
+        "  window-count CLASS                print how many top-level windows of CLASS exist\n"
         "  activate CLASS [TITLE [MS]]       make it the foreground window with the focus\n"
         "  foreground                        print the foreground window and focus classes\n"
         "  dialog-text TITLE [MS]            wait for a dialog, print its static texts\n"
@@ -655,6 +699,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(command, "close") == 0 && n >= 1) result = CmdClose(arg0);
     else if (std::strcmp(command, "wait-window") == 0 && n >= 1) result = CmdWaitWindow(arg0, arg1, TimeoutArg(n, args, 2));
     else if (std::strcmp(command, "wait-no-window") == 0 && n >= 1) result = CmdWaitNoWindow(arg0, arg1, TimeoutArg(n, args, 2));
+    else if (std::strcmp(command, "window-count") == 0 && n >= 1) result = CmdWindowCount(arg0);
+    else if (std::strcmp(command, "wait-visible") == 0 && n >= 1) result = CmdWaitVisible(arg0, TimeoutArg(n, args, 1));
+    else if (std::strcmp(command, "move-window") == 0 && n >= 5) result = CmdMoveWindow(n, args);
     else if (std::strcmp(command, "activate") == 0 && n >= 1) result = CmdActivate(arg0, arg1, TimeoutArg(n, args, 2));
     else if (std::strcmp(command, "foreground") == 0) result = CmdForeground();
     else if (std::strcmp(command, "dialog-text") == 0 && n >= 1) result = CmdDialogText(arg0, TimeoutArg(n, args, 1));

@@ -1,0 +1,78 @@
+# The controller's life: a second start changes nothing, quitting takes the
+# block and the hook away, and a new start begins afresh in the Notepad that
+# kept running all along. Each case starts and quits its own controller.
+
+group_setup() {
+  e2e_lang en_US
+  e2e_set_decimal ,
+  e2e_start_notepad
+  e2e_activate_notepad || e2e_die "cannot activate Notepad"
+  e2e_numlock_on
+}
+
+# Leaves no controller of a failed case behind for the next one.
+before_each() {
+  dismiss_dialogs
+  if probe wait-window KAMBRELIX "" 0 >/dev/null 2>&1; then
+    probe post 100 >/dev/null 2>&1
+    probe wait-no-window KAMBRELIX "" 10000 >/dev/null 2>&1 || fail "an earlier controller does not quit"
+  fi
+  expect_no_block
+}
+
+case_second_start_changes_nothing() {
+  e2e_start_talvor 0x23
+  given_option 106 1
+  given_conversion 103
+  local before after code
+  before=$(probe block)
+  code=0
+  timeout 30 env LOCPATH="$E2E_LOCPATH" LANG="$E2E_LANG" wine "$E2E_TALVOR" >"$E2E_LOGS/second.log" 2>&1 || code=$?
+  [ "$code" = 0 ] || fail "the second start exited with code $code"
+  after=$(probe block)
+  [ "$before" = "$after" ] || fail "the block changed: $(diff <(echo "$before") <(echo "$after") | tr '\n' ' ')"
+  local windows
+  windows=$(probe window-count KAMBRELIX)
+  [ "$windows" = 1 ] || fail "$windows controller windows"
+  # The first instance's hook still converts with its settings.
+  fresh_notepad
+  type_amount 1000 1 0 0 0
+  keys End
+  expect_text '6 559,57'
+  quit_talvor
+}
+
+case_quit_removes_block_and_hook() {
+  e2e_start_talvor 0x23
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys End
+  expect_text 15,24
+  quit_talvor
+  # The running Notepad still has the library loaded, but the hook is gone:
+  # End is an ordinary key again.
+  fresh_notepad
+  probe clipboard-clear >/dev/null
+  type_amount 100 1 0 0
+  keys End x
+  expect_text 100x
+}
+
+# Nothing survives a quit: the next start publishes the start-up values again
+# and its hook converts in the Notepad that outlived the first one.
+case_restart_starts_afresh() {
+  e2e_start_talvor 0x23
+  given_option 106 1
+  given_option 127 1
+  given_euro_key 129
+  given_conversion 122
+  quit_talvor
+  e2e_start_talvor 0x23
+  expect_block SeparatorOn=0 ConfirmOn=0 AppendSymbolOn=0 ConversionCode=0 EuroKey=0x23 DecimalKey=0xBC \
+    Scale=1000 Rate=655957 LanguageId=0x0409 UserRateText= ReservedZero=1
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys End
+  expect_text 15,24
+  quit_talvor
+}
