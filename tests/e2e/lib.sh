@@ -204,6 +204,8 @@ e2e_session() {
   : >"$E2E_RUN/pids"
   e2e_start_xvfb
   e2e_wine_env
+  # A server left by a killed earlier run would keep its old X display.
+  e2e_stop_wine
   e2e_ensure_locales
   e2e_ensure_prefix
   # Keep the server up between programs, so each start does not pay for it.
