@@ -89,7 +89,8 @@ e2e_start_xvfb() {
     sleep 0.1
   done
   [ -s "$displayfile" ] || e2e_die "Xvfb gave no display number"
-  export DISPLAY=:$(head -n1 "$displayfile")
+  DISPLAY=:$(head -n1 "$displayfile")
+  export DISPLAY
 }
 
 # --- Wine -----------------------------------------------------------------------
@@ -108,7 +109,7 @@ e2e_lang() {
 
 # Runs a Wine program in the foreground under the chosen language.
 e2e_wine() {
-  LOCPATH=$E2E_LOCPATH LANG=${E2E_LANG:-en_US.UTF-8} LC_ALL= wine "$@"
+  LOCPATH=$E2E_LOCPATH LANG=${E2E_LANG:-en_US.UTF-8} LC_ALL='' wine "$@"
 }
 
 # Starts a Wine program in the background; its pid goes to E2E_LAST_PID and
@@ -116,7 +117,7 @@ e2e_wine() {
 e2e_wine_bg() {
   local log=$1
   shift
-  LOCPATH=$E2E_LOCPATH LANG=${E2E_LANG:-en_US.UTF-8} LC_ALL= wine "$@" >"$log" 2>&1 &
+  LOCPATH=$E2E_LOCPATH LANG=${E2E_LANG:-en_US.UTF-8} LC_ALL='' wine "$@" >"$log" 2>&1 &
   E2E_LAST_PID=$!
   echo "$E2E_LAST_PID" >>"$E2E_RUN/pids"
 }
@@ -141,7 +142,8 @@ e2e_ensure_locales() {
 # The prefix is made once per work directory and reused; the stamp records
 # the Wine version and the set-up it got, so a change of either rebuilds it.
 e2e_ensure_prefix() {
-  local stamp="wine=$(wine --version) setup=$E2E_PREFIX_VERSION"
+  local stamp
+  stamp="wine=$(wine --version) setup=$E2E_PREFIX_VERSION"
   if [ -f "$E2E_PREFIX/.e2e-stamp" ] && [ "$(cat "$E2E_PREFIX/.e2e-stamp")" = "$stamp" ]; then
     return 0
   fi
@@ -225,7 +227,7 @@ e2e_start_talvor() {
   e2e_wine_bg "$E2E_LOGS/talvor.log" "$E2E_TALVOR"
   E2E_TALVOR_PID=$E2E_LAST_PID
   probe wait-window KAMBRELIX "" 20000 >/dev/null || e2e_die "the controller's window did not appear"
-  probe wait-block --timeout 20000 EuroKey=${1:-0x23} >/dev/null || e2e_die "the controller's block was not filled"
+  probe wait-block --timeout 20000 EuroKey="${1:-0x23}" >/dev/null || e2e_die "the controller's block was not filled"
 }
 
 e2e_start_notepad() {
@@ -239,7 +241,7 @@ e2e_start_notepad() {
 e2e_focus_desktop() {
   local wid
   wid=$(xdotool search --name ' - Wine desktop$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] && xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  if [ -n "$wid" ]; then xdotool windowfocus --sync "$wid" 2>/dev/null || true; fi
 }
 
 e2e_activate_notepad() {

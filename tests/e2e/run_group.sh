@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 . "$here/checks.sh"
 
-work= talvor= hook= probe_exe=
+work='' talvor='' hook='' probe_exe=''
 while [ $# -gt 0 ]; do
   case $1 in
     --work) work=$2; shift 2 ;;
@@ -48,6 +48,7 @@ if [ "$group" = prepare ]; then
 fi
 
 [ -f "$here/groups/$group.sh" ] || e2e_die "no group $group"
+# shellcheck source=/dev/null
 . "$here/groups/$group.sh"
 
 # The group's cases: those named on the command line, or every case_*

@@ -52,14 +52,15 @@ CONVERSIONS=(
   "113|1 0 period 2 5|1,72"                 # Finnish Mark -> euro, period as decimal key
 )
 case_each_direction() {
-  local row command typed expected shown problems=()
+  local row command typed expected shown typed_keys problems=()
   for row in "${CONVERSIONS[@]}"; do
     IFS='|' read -r command typed expected <<<"$row"
+    read -r -a typed_keys <<<"$typed"
     shown=$(xdotool_keys_text "$typed")
     if ! (
       given_conversion "$command"
       fresh_notepad
-      type_amount "$shown" $typed
+      type_amount "$shown" "${typed_keys[@]}"
       keys End
       expect_text "$expected"
     ); then
@@ -87,14 +88,15 @@ xdotool_keys_text() {
 # Grouping by spaces, counted from the units digit, in both directions.
 case_separator_groups_digits() {
   given_option 106 1
-  local row command typed expected problems=()
+  local row command typed expected typed_keys problems=()
   for row in "102|1 0 0 0 0 0 0|152 449,02" "102|1 0 0 0|152,45" \
              "103|1 0 0 0 0 0 0|6 559 570,00" "103|1 0 0 0|6 559,57" "122|1 0 0 0|1 936 270"; do
     IFS='|' read -r command typed expected <<<"$row"
+    read -r -a typed_keys <<<"$typed"
     if ! (
       given_conversion "$command"
       fresh_notepad
-      type_amount "${typed// /}" $typed
+      type_amount "${typed// /}" "${typed_keys[@]}"
       keys End
       expect_text "$expected"
     ); then

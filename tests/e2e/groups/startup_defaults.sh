@@ -31,13 +31,15 @@ startup_row() {
   e2e_start_talvor "$euro_key"
   # Nothing else is touched: the options start off, the user-defined fields
   # empty, the reserved bytes zero.
-  # shellcheck disable=SC2086
-  expect_block $block SeparatorOn=0 ConfirmOn=0 AppendSymbolOn=0 UserNoCents=0 UserFromEuro=0 \
-    UserRateText= Reserved52=0 ReservedZero=1
+  local conditions
+  read -r -a conditions <<<"$block"
+  expect_block "${conditions[@]}" SeparatorOn=0 ConfirmOn=0 AppendSymbolOn=0 UserNoCents=0 UserFromEuro=0 \
+    UserRateText='' Reserved52=0 ReservedZero=1
   if [ -n "$typed" ]; then
     fresh_notepad
-    local amount=${typed% *}
-    type_amount "${amount// /}" $amount
+    local amount_keys
+    read -r -a amount_keys <<<"${typed% *}"
+    type_amount "$(printf '%s' "${amount_keys[@]}")" "${amount_keys[@]}"
     keys "${typed##* }"
     expect_text "$expected"
   fi
