@@ -50,7 +50,7 @@ const TypingCase kTypingCases[] = {
     {"euro sign from code 9", "1", "00", 9, 0, 1, 0xBC, 3, false, "<<<1,00 E^"},
     {"caps lock on", "15", "24", 0, 0, 0, 0xBC, 3, true, "CS<<<15,24^"},
     {"a foreign separator key types the comma key", "15", "24", 0, 0, 0, 0x23, 3, false, "<<<15,24^"},
-    {"the spec's example", "1234567", "89", 0, 1, 1, 0xBC, 4, false, "<<<<1 234 567,89 E^"},
+    {"grouping, cents and euro sign together", "1234567", "89", 0, 1, 1, 0xBC, 4, false, "<<<<1 234 567,89 E^"},
 };
 
 struct TypingTest : ::testing::Test {
