@@ -334,9 +334,11 @@ int CmdWaitWindow(const char* className, const char* title, DWORD timeoutMs) {
                : Fail(kExitMismatch, "no window of class %s appeared", className);
 }
 
-int CmdWaitVisible(const char* className, DWORD timeoutMs) {
+// wait-visible CLASS [MS [TITLE]]: a dialog box, say, is shown only once
+// its WM_INITDIALOG has run.
+int CmdWaitVisible(const char* className, DWORD timeoutMs, const char* title) {
     return PollUntil(timeoutMs, [&] {
-               HWND window = FindWindowA(className, nullptr);
+               HWND window = FindTopLevel(className, title);
                return window != nullptr && IsWindowVisible(window);
            })
                ? 0
@@ -460,6 +462,156 @@ int CmdDialogText(const char* title, DWORD timeoutMs) {
     EnumChildWindows(dialog, CollectStatic, reinterpret_cast<LPARAM>(&texts));
     PrintEscaped(texts.Text, texts.Length);
     return 0;
+}
+
+// ---------------------------------------------------------------- dialog controls
+
+// The control ID of the dialog box with that caption; null when either is
+// missing (the reason on stderr).
+HWND DialogItem(const char* title, const char* id) {
+    HWND dialog = FindWindowA("#32770", title);
+    if (dialog == nullptr) {
+        Fail(kExitAbsent, "no dialog titled %s", title);
+        return nullptr;
+    }
+    HWND item = GetDlgItem(dialog, static_cast<int>(ParseNumber(id)));
+    if (item == nullptr) Fail(kExitAbsent, "the dialog %s has no control %s", title, id);
+    return item;
+}
+
+std::size_t ItemText(HWND item, char* out, std::size_t size) {
+    LRESULT n = SendMessageA(item, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(out));
+    if (n < 0) n = 0;
+    if (static_cast<std::size_t>(n) >= size) n = static_cast<LRESULT>(size - 1);
+    out[n] = '\0';
+    return static_cast<std::size_t>(n);
+}
+
+// item-text TITLE ID: the text of one control of a dialog.
+int CmdItemText(const char* title, const char* id) {
+    HWND item = DialogItem(title, id);
+    if (item == nullptr) return kExitAbsent;
+    char text[1024];
+    PrintEscaped(text, ItemText(item, text, sizeof text));
+    return 0;
+}
+
+// wait-item-text TITLE ID TEXT [MS]: waits until the control shows TEXT,
+// then prints what it shows.
+int CmdWaitItemText(const char* title, const char* id, const char* escaped, DWORD timeoutMs) {
+    char expected[1024], text[1024];
+    Unescape(escaped, expected, sizeof expected);
+    HWND item = nullptr;
+    std::size_t length = 0;
+    const bool matched = PollUntil(timeoutMs, [&] {
+        HWND dialog = FindWindowA("#32770", title);
+        item = dialog != nullptr ? GetDlgItem(dialog, static_cast<int>(ParseNumber(id))) : nullptr;
+        if (item == nullptr) return false;
+        length = ItemText(item, text, sizeof text);
+        return std::strcmp(text, expected) == 0;
+    });
+    if (item == nullptr) return Fail(kExitAbsent, "no control %s in a dialog titled %s", id, title);
+    PrintEscaped(text, length);
+    return matched ? 0 : kExitMismatch;
+}
+
+// item-check TITLE ID: the check state of a button (0 clear, 1 checked).
+int CmdItemCheck(const char* title, const char* id) {
+    HWND item = DialogItem(title, id);
+    if (item == nullptr) return kExitAbsent;
+    std::printf("%ld\n", static_cast<long>(SendMessageA(item, BM_GETCHECK, 0, 0)));
+    return 0;
+}
+
+// wait-item-check TITLE ID STATE [MS]: waits until the button's check state
+// is STATE, then prints it.
+int CmdWaitItemCheck(const char* title, const char* id, const char* state, DWORD timeoutMs) {
+    const long wanted = static_cast<long>(ParseNumber(state));
+    HWND item = nullptr;
+    long checked = -1;
+    const bool matched = PollUntil(timeoutMs, [&] {
+        HWND dialog = FindWindowA("#32770", title);
+        item = dialog != nullptr ? GetDlgItem(dialog, static_cast<int>(ParseNumber(id))) : nullptr;
+        if (item == nullptr) return false;
+        checked = static_cast<long>(SendMessageA(item, BM_GETCHECK, 0, 0));
+        return checked == wanted;
+    });
+    if (item == nullptr) return Fail(kExitAbsent, "no control %s in a dialog titled %s", id, title);
+    std::printf("%ld\n", checked);
+    return matched ? 0 : kExitMismatch;
+}
+
+// item-rect TITLE ID: a control's screen rectangle, "LEFT TOP RIGHT BOTTOM",
+// where real clicks and drags land on it. Exit 1 when any of it is off the
+// screen, where a click would land on nothing of it.
+int CmdItemRect(const char* title, const char* id) {
+    HWND item = DialogItem(title, id);
+    if (item == nullptr) return kExitAbsent;
+    RECT rect;
+    GetWindowRect(item, &rect);
+    std::printf("%ld %ld %ld %ld\n", static_cast<long>(rect.left), static_cast<long>(rect.top),
+                static_cast<long>(rect.right), static_cast<long>(rect.bottom));
+    if (rect.left < 0 || rect.top < 0 || rect.right > GetSystemMetrics(SM_CXSCREEN) ||
+        rect.bottom > GetSystemMetrics(SM_CYSCREEN))
+        return Fail(kExitMismatch, "control %s lies off the screen", id);
+    return 0;
+}
+
+// item-focus TITLE: the ID of the dialog's control that has the keyboard
+// focus, "dialog" when the dialog itself has it, "none" when neither has.
+int CmdItemFocus(const char* title) {
+    HWND dialog = FindWindowA("#32770", title);
+    if (dialog == nullptr) return Fail(kExitAbsent, "no dialog titled %s", title);
+    GUITHREADINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+    if (info.hwndFocus == dialog) std::puts("dialog");
+    else if (info.hwndFocus != nullptr && IsChild(dialog, info.hwndFocus))
+        std::printf("%d\n", GetDlgCtrlID(info.hwndFocus));
+    else std::puts("none");
+    return 0;
+}
+
+// click-item TITLE ID: posts BM_CLICK to a button, which then notifies its
+// dialog as a click would. For where a real click cannot be relied on.
+int CmdClickItem(const char* title, const char* id) {
+    HWND item = DialogItem(title, id);
+    if (item == nullptr) return kExitAbsent;
+    return PostMessageA(item, BM_CLICK, 0, 0) ? 0 : Fail(kExitMismatch, "PostMessageA failed");
+}
+
+// window-rect CLASS [TITLE]: a top-level window's screen rectangle,
+// "LEFT TOP RIGHT BOTTOM".
+int CmdWindowRect(const char* className, const char* title) {
+    HWND window = FindTopLevel(className, title);
+    if (window == nullptr) return Fail(kExitAbsent, "no window of class %s", className);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    std::printf("%ld %ld %ld %ld\n", static_cast<long>(rect.left), static_cast<long>(rect.top),
+                static_cast<long>(rect.right), static_cast<long>(rect.bottom));
+    return 0;
+}
+
+// window-owner CLASS [TITLE]: the class and title of a window's owner.
+int CmdWindowOwner(const char* className, const char* title) {
+    HWND window = FindTopLevel(className, title);
+    if (window == nullptr) return Fail(kExitAbsent, "no window of class %s", className);
+    char ownerClass[256], ownerTitle[256];
+    ClassAndTitle(GetWindow(window, GW_OWNER), ownerClass, sizeof ownerClass, ownerTitle, sizeof ownerTitle);
+    std::printf("class=%s title=%s\n", ownerClass, ownerTitle);
+    return 0;
+}
+
+// post-window CLASS TITLE MESSAGE [WPARAM [LPARAM]]: posts any message to a
+// top-level window (TITLE may be empty).
+int CmdPostWindow(int argc, char** argv) {
+    HWND window = FindTopLevel(argv[0], argv[1]);
+    if (window == nullptr) return Fail(kExitAbsent, "no window of class %s", argv[0]);
+    const UINT message = static_cast<UINT>(ParseNumber(argv[2]));
+    const WPARAM wParam = argc > 3 ? static_cast<WPARAM>(ParseNumber(argv[3])) : 0;
+    const LPARAM lParam = argc > 4 ? static_cast<LPARAM>(ParseNumber(argv[4])) : 0;
+    return PostMessageA(window, message, wParam, lParam) ? 0 : Fail(kExitMismatch, "PostMessageA failed");
 }
 
 // ---------------------------------------------------------------- keys
@@ -658,12 +810,22 @@ void Usage() {
         "  close CLASS                       post WM_CLOSE to a window of CLASS\n"
         "  wait-window CLASS [TITLE [MS]]    wait for a top-level window\n"
         "  wait-no-window CLASS [TITLE [MS]] wait until it is gone\n"
-        "  wait-visible CLASS [MS]           wait until a window of CLASS is shown\n"
+        "  wait-visible CLASS [MS [TITLE]]   wait until a window of CLASS is shown\n"
         "  move-window CLASS X Y W H         place a top-level window\n"
         "  window-count CLASS                print how many top-level windows of CLASS exist\n"
         "  activate CLASS [TITLE [MS]]       make it the foreground window with the focus\n"
         "  foreground                        print the foreground window and focus classes\n"
         "  dialog-text TITLE [MS]            wait for a dialog, print its static texts\n"
+        "  item-text TITLE ID                print the text of a dialog's control\n"
+        "  wait-item-text TITLE ID TEXT [MS] wait until the control shows TEXT, print it\n"
+        "  item-check TITLE ID               print a button's check state\n"
+        "  wait-item-check TITLE ID S [MS]   wait until the button's check state is S\n"
+        "  item-rect TITLE ID                print a control's screen rectangle\n"
+        "  item-focus TITLE                  print the ID of the dialog's focused control\n"
+        "  click-item TITLE ID               post BM_CLICK to a dialog's button\n"
+        "  window-rect CLASS [TITLE]         print a window's screen rectangle\n"
+        "  window-owner CLASS [TITLE]        print the class and title of a window's owner\n"
+        "  post-window CLASS TITLE MSG [W [L]] post any message to a top-level window\n"
         "  keystate VK                       print the toggle and down state of a key\n"
         "  keylog FILE                       log key events until KBXKEYLOG gets WM_CLOSE\n"
         "  clipboard-set TEXT | clipboard-clear | clipboard-text\n"
@@ -700,11 +862,23 @@ int main(int argc, char** argv) {
     else if (std::strcmp(command, "wait-window") == 0 && n >= 1) result = CmdWaitWindow(arg0, arg1, TimeoutArg(n, args, 2));
     else if (std::strcmp(command, "wait-no-window") == 0 && n >= 1) result = CmdWaitNoWindow(arg0, arg1, TimeoutArg(n, args, 2));
     else if (std::strcmp(command, "window-count") == 0 && n >= 1) result = CmdWindowCount(arg0);
-    else if (std::strcmp(command, "wait-visible") == 0 && n >= 1) result = CmdWaitVisible(arg0, TimeoutArg(n, args, 1));
+    else if (std::strcmp(command, "wait-visible") == 0 && n >= 1) result = CmdWaitVisible(arg0, TimeoutArg(n, args, 1), n > 2 ? args[2] : "");
     else if (std::strcmp(command, "move-window") == 0 && n >= 5) result = CmdMoveWindow(n, args);
     else if (std::strcmp(command, "activate") == 0 && n >= 1) result = CmdActivate(arg0, arg1, TimeoutArg(n, args, 2));
     else if (std::strcmp(command, "foreground") == 0) result = CmdForeground();
     else if (std::strcmp(command, "dialog-text") == 0 && n >= 1) result = CmdDialogText(arg0, TimeoutArg(n, args, 1));
+    else if (std::strcmp(command, "item-text") == 0 && n >= 2) result = CmdItemText(arg0, arg1);
+    else if (std::strcmp(command, "wait-item-text") == 0 && n >= 3)
+        result = CmdWaitItemText(arg0, arg1, args[2], TimeoutArg(n, args, 3));
+    else if (std::strcmp(command, "item-check") == 0 && n >= 2) result = CmdItemCheck(arg0, arg1);
+    else if (std::strcmp(command, "wait-item-check") == 0 && n >= 3)
+        result = CmdWaitItemCheck(arg0, arg1, args[2], TimeoutArg(n, args, 3));
+    else if (std::strcmp(command, "item-rect") == 0 && n >= 2) result = CmdItemRect(arg0, arg1);
+    else if (std::strcmp(command, "item-focus") == 0 && n >= 1) result = CmdItemFocus(arg0);
+    else if (std::strcmp(command, "click-item") == 0 && n >= 2) result = CmdClickItem(arg0, arg1);
+    else if (std::strcmp(command, "window-rect") == 0 && n >= 1) result = CmdWindowRect(arg0, arg1);
+    else if (std::strcmp(command, "window-owner") == 0 && n >= 1) result = CmdWindowOwner(arg0, arg1);
+    else if (std::strcmp(command, "post-window") == 0 && n >= 3) result = CmdPostWindow(n, args);
     else if (std::strcmp(command, "keystate") == 0 && n >= 1) result = CmdKeyState(arg0);
     else if (std::strcmp(command, "keylog") == 0 && n >= 1) result = CmdKeylog(arg0);
     else if (std::strcmp(command, "clipboard-set") == 0 && n >= 1) result = CmdClipboardSet(arg0);

@@ -1,10 +1,18 @@
 # The user-defined rate dialog: a rate typed or read from eurorate.ini, with
-# or without cents, in either direction, then converted in Notepad.
+# or without cents, in either direction, then converted in Notepad; Cancel,
+# the close box and refused entries leave everything as it was.
 #
-# No cases yet. Add them as case_* functions below; run_group.sh runs every
-# case_* of this file in order and, while there is none, reports the group
-# as skipped (exit 77). The dialog "BOITE_1" is a #32770 window: kbx_probe's
-# wait-window, activate and dialog-text reach it, and xdotool types into it.
+# The dialog is driven as a user drives it: real mouse clicks on its buttons,
+# a real drag over the edit box to select its text, real keys to type a rate
+# and press Return. Only the opening is a posted command (131), since menus
+# cannot be read from another process. The controller's window is opened
+# from its tray icon first, as a user must to reach the menu: the dialog is
+# placed relative to that window, and a hidden, minimised window would put
+# it off the screen.
+
+RATE_DIALOG='User Defined Rate'
+RATES_MISSING_TEXT='EURORATE.INI file not found\rThis file contains the latest currencies rates\rDownload it from the Options menu'
+RATE_TOO_LARGE_TEXT='This rate is too large.\rThe rate of one euro can be at most 21474.83647.'
 
 group_setup() {
   e2e_lang en_US
@@ -13,10 +21,386 @@ group_setup() {
   e2e_start_notepad
   e2e_activate_notepad || e2e_die "cannot activate Notepad"
   e2e_numlock_on
+  RATES_FILE=$E2E_PREFIX/drive_c/windows/eurorate.ini
+  show_controller_window
 }
 
 before_each() {
-  dismiss_dialogs
+  close_rate_windows
+  show_controller_window
   given_defaults
+  rm -f "$RATES_FILE"
   fresh_notepad
+}
+
+# --- the controller's window ------------------------------------------------------
+
+# A double-click on the tray icon restores the window. The icon is the
+# only one of the taskbar's tray, at its right end; should it not be there,
+# the icon's message is posted instead, as the tray would send it.
+show_controller_window() {
+  probe wait-visible KAMBRELIX 0 >/dev/null 2>&1 && return 0
+  local tray l t r b
+  tray=$(probe window-rect Shell_TrayWnd) || e2e_die "no taskbar: $tray"
+  read -r l t r b <<<"$tray"
+  xdotool mousemove $((r - 10)) $(((t + b) / 2)) click --repeat 2 --delay 80 1
+  probe wait-visible KAMBRELIX 5000 >/dev/null 2>&1 && return 0
+  e2e_log "e2e: no tray icon at $((r - 10)),$(((t + b) / 2)); posting its double-click message"
+  probe post-window KAMBRELIX '' 143 0 0x203 >/dev/null
+  probe wait-visible KAMBRELIX 5000 >/dev/null || e2e_die "the controller's window does not open"
+}
+
+# --- the dialog ------------------------------------------------------------------
+
+# Leaves no message box and no rate dialog of a failed case behind: a box is
+# answered with Return, the dialog closed as its close box would (Cancel).
+close_rate_windows() {
+  local _
+  for _ in 1 2 3; do
+    if probe wait-window '#32770' KAMBRELIX 0 >/dev/null 2>&1; then
+      activate_window KAMBRELIX && keys Return
+      probe wait-no-window '#32770' KAMBRELIX 3000 >/dev/null 2>&1 || continue
+    fi
+    if probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null 2>&1; then
+      probe post-window '#32770' "$RATE_DIALOG" 0x10 >/dev/null 2>&1
+      probe wait-no-window '#32770' "$RATE_DIALOG" 5000 >/dev/null 2>&1 || continue
+    fi
+    return 0
+  done
+  fail "a message box or the rate dialog stays open"
+}
+
+# Conversion, User Defined...: waits until the dialog is shown, then checks
+# that it sits 45,22 from the main window's corner, 240 x 240, and shows the
+# block's user-defined fields: the radio button of UserFromEuro, the check
+# box of UserNoCents, UserRateText in the edit box.
+open_rate_dialog() {
+  local block no_cents from_euro text
+  block=$(probe block) || fail "no block"
+  no_cents=$(sed -n 's/^UserNoCents=//p' <<<"$block")
+  from_euro=$(sed -n 's/^UserFromEuro=//p' <<<"$block")
+  text=$(sed -n 's/^UserRateText=//p' <<<"$block")
+  probe post 131 >/dev/null || fail "cannot post command 131"
+  probe wait-visible '#32770' 10000 "$RATE_DIALOG" >/dev/null || fail "the rate dialog did not open"
+  local main l t r b placed
+  main=$(probe window-rect KAMBRELIX) || fail "no controller window"
+  read -r l t r b <<<"$main"
+  placed=$(probe window-rect '#32770' "$RATE_DIALOG")
+  [ "$placed" = "$((l + 45)) $((t + 22)) $((l + 285)) $((t + 262))" ] ||
+    fail "the dialog is at $placed, the main window at $main"
+  expect_check 133 "$no_cents"
+  expect_check 134 $((1 - from_euro))
+  expect_check 135 "$from_euro"
+  expect_entry "$text"
+}
+
+expect_check() {
+  local got
+  got=$(probe wait-item-check "$RATE_DIALOG" "$1" "$2" 5000) ||
+    fail "button $1 of the dialog has check state '$got', expected $2"
+}
+
+expect_entry() {
+  local got
+  got=$(probe wait-item-text "$RATE_DIALOG" 132 "$1" 5000) || fail "the edit box shows '$got', expected '$1'"
+}
+
+# The dialog in front with the focus: a click or key then lands on it. (A
+# message box that the main window owns gives the activation back to the
+# main window when it closes, under Wine.)
+activate_rate_dialog() {
+  activate_window "$RATE_DIALOG" || fail "cannot activate the rate dialog"
+}
+
+# activate_window TITLE: a dialog box of that caption to the front; when
+# Wine does not let it come, with the X focus put on the desktop first.
+activate_window() {
+  probe activate '#32770' "$1" 3000 >/dev/null 2>&1 && return 0
+  e2e_focus_desktop
+  probe activate '#32770' "$1" 5000 >/dev/null
+}
+
+# click_item ID: a real click at the centre of one of the dialog's controls.
+click_item() {
+  activate_rate_dialog
+  local rect l t r b
+  rect=$(probe item-rect "$RATE_DIALOG" "$1") || fail "cannot click control $1: $rect"
+  read -r l t r b <<<"$rect"
+  xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) click 1
+}
+
+# enter_rate TEXT: selects the edit box's text with a drag across the box,
+# types TEXT over it and waits until the box shows it.
+enter_rate() {
+  activate_rate_dialog
+  local rect l t r b y
+  rect=$(probe item-rect "$RATE_DIALOG" 132) || fail "cannot reach the edit box: $rect"
+  read -r l t r b <<<"$rect"
+  y=$(((t + b) / 2))
+  xdotool mousemove $((l + 3)) $y mousedown 1 mousemove $((r - 3)) $y mouseup 1
+  if [ -n "$1" ]; then xdotool type --delay 30 "$1"; else keys BackSpace; fi
+  expect_entry "$1"
+}
+
+# set_no_cents 0|1: clicks the check box when it does not show that yet.
+set_no_cents() {
+  [ "$(probe item-check "$RATE_DIALOG" 133)" = "$1" ] || click_item 133
+  expect_check 133 "$1"
+  expect_block UserNoCents="$1"
+}
+
+# choose_direction 134|135: clicks that radio button.
+choose_direction() {
+  click_item "$1"
+  expect_check "$1" 1
+  expect_check $((269 - $1)) 0
+  expect_block UserFromEuro=$(($1 - 134))
+}
+
+# Ends the dialog and waits until it is gone.
+expect_rate_dialog_closed() {
+  probe wait-no-window '#32770' "$RATE_DIALOG" 10000 >/dev/null || fail "the rate dialog stays open"
+}
+
+# expect_message TEXT OWNER: waits for the controller's message box, checks
+# its text and the caption of its owner, and answers it with Return.
+expect_message() {
+  local text owner
+  text=$(probe dialog-text KAMBRELIX 10000) || fail "no message box"
+  [ "$text" = "$1" ] || fail "the message box reads '$text', expected '$1'"
+  owner=$(probe window-owner '#32770' KAMBRELIX)
+  [ "$owner" = "$2" ] || fail "the message box's owner is '$owner', expected '$2'"
+  activate_window KAMBRELIX || fail "cannot activate the message box"
+  keys Return
+  probe wait-no-window '#32770' KAMBRELIX 10000 >/dev/null || fail "the message box stays after Return"
+  probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null || fail "the rate dialog closed with the message box"
+}
+
+# write_rates_file KEY=VALUE...: the rates file in the Windows directory,
+# with CRLF line ends as the platform's profile files have.
+write_rates_file() {
+  { printf '[NonEuropeanCurrencies]\r\n'; printf '%s\r\n' "$@"; } >"$RATES_FILE"
+}
+
+# Types 100 and End in Notepad and waits for the result.
+expect_conversion_of_100() {
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys End
+  expect_text "$1"
+}
+
+# --- the cases ------------------------------------------------------------------------
+
+# 1.08, no check, "Convert User Defined -> Euro", Return: the Enter key acts
+# as OK while no other push button has the focus. 100 units are 92,59 euro.
+# The next opening shows the normalised text; OK without a change publishes
+# the same values again.
+case_typed_rate_into_euro() {
+  open_rate_dialog
+  set_no_cents 0
+  choose_direction 134
+  enter_rate 1.08
+  keys Return
+  expect_rate_dialog_closed
+  expect_block ConversionCode=0 Scale=1000 Rate=108000 UserNoCents=0 UserFromEuro=0 UserRateText=1.08000
+  expect_conversion_of_100 92,59
+
+  local before
+  before=$(probe block)
+  open_rate_dialog
+  click_item 136
+  expect_rate_dialog_closed
+  [ "$(probe block)" = "$before" ] || fail "OK without a change altered the block: $(probe block | tr '\n' ' ')"
+  expect_conversion_of_100 92,59
+}
+
+# 130, checked, "Convert Euro -> User Defined", a click on OK: 100 euro are
+# 13000 units, typed without cents.
+case_typed_rate_from_euro_without_cents() {
+  open_rate_dialog
+  enter_rate 130
+  set_no_cents 1
+  choose_direction 135
+  click_item 136
+  expect_rate_dialog_closed
+  expect_block ConversionCode=16 Scale=10000000 Rate=13000000 UserNoCents=1 UserFromEuro=1 UserRateText=130,00000
+  expect_conversion_of_100 13000
+}
+
+# Cancel and the close box (Alt+F4 closes through the same WM_CLOSE) put
+# back the two flags the check box, the radio buttons and a currency button
+# changed at once, leave UserRateText as it was though the edit box was
+# filled from the rates file, and publish nothing. Escape does nothing.
+case_cancel_and_close_change_nothing() {
+  write_rates_file dollar=1.0876 yen=163.34
+  local row problems=()
+  for row in cancel close; do
+    if ! ( cancel_row "$row" ); then
+      problems+=("$row")
+      close_rate_windows
+    fi
+  done
+  [ ${#problems[@]} -eq 0 ] || fail "rows failed: ${problems[*]}"
+}
+
+cancel_row() {
+  local before no_cents from_euro
+  before=$(probe block)
+  no_cents=$(sed -n 's/^UserNoCents=//p' <<<"$before")
+  from_euro=$(sed -n 's/^UserFromEuro=//p' <<<"$before")
+  open_rate_dialog
+  # A currency button sets the flag to the value it had, the check box then
+  # turns it the other way; the radio button is the direction not in force.
+  if [ "$no_cents" = 0 ]; then
+    click_item 139
+    expect_entry 1.0876
+  else
+    click_item 140
+    expect_entry 163.34
+  fi
+  expect_block UserNoCents="$no_cents"
+  click_item 133
+  expect_check 133 $((1 - no_cents))
+  expect_block UserNoCents=$((1 - no_cents))
+  # The keys after the click reach the dialog after it: once the radio
+  # button clicked after Escape shows, Escape has been handled.
+  keys Escape
+  choose_direction $((135 - from_euro))
+  probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null || fail "Escape closed the dialog"
+  case $1 in
+    cancel) click_item 137 ;;
+    close) activate_rate_dialog; keys alt+F4 ;;
+  esac
+  expect_rate_dialog_closed
+  local after
+  after=$(probe block)
+  [ "$after" = "$before" ] || fail "the block changed: $(diff <(echo "$before") <(echo "$after") | tr '\n' ' ')"
+  expect_conversion_of_100 15,24
+}
+
+# Each currency button fills the edit box from the rates file and sets the
+# check box (only the yen has no cents); the block's text changes only
+# through OK. Return while another push button has the focus presses that
+# button, not OK; the file is read anew at each press.
+RATES_ROWS=(
+  "139|1.0876|0"
+  "140|163.34|1"
+  "141|1.4861|0"
+  "142|0.85312|0"
+)
+case_rates_file_fills_entry() {
+  write_rates_file dollar=1.0876 yen=163.34 candollar=1.4861 pound=0.85312
+  local text
+  text=$(block_field UserRateText)
+  open_rate_dialog
+  local row button shown no_cents problems=()
+  for row in "${RATES_ROWS[@]}"; do
+    IFS='|' read -r button shown no_cents <<<"$row"
+    if ! (
+      click_item "$button"
+      expect_entry "$shown"
+      expect_check 133 "$no_cents"
+      expect_block UserNoCents="$no_cents" UserRateText="$text"
+    ); then
+      problems+=("$button")
+    fi
+  done
+  [ ${#problems[@]} -eq 0 ] || fail "buttons failed: ${problems[*]}"
+
+  # Tab from the dollar button gives the yen button the focus, and with it
+  # the default; Return then presses it. (A click gives a button the focus
+  # but, under Wine, leaves OK the default.)
+  click_item 139
+  expect_entry 1.0876
+  write_rates_file dollar=1.0876 yen=170.5
+  keys Tab Return
+  expect_entry 170.5
+  expect_check 133 1
+  probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null || fail "Return on the yen button ended the dialog"
+  choose_direction 135
+  click_item 136
+  expect_rate_dialog_closed
+  expect_block ConversionCode=16 Scale=10000000 Rate=17050000 UserNoCents=1 UserRateText=170.50000
+  expect_conversion_of_100 17050
+}
+
+# Without the file each currency button shows the notice, owned by the main
+# window; the edit box keeps what was typed, the button still sets the
+# check box and its flag, and the dialog stays open.
+case_missing_rates_file() {
+  local before
+  before=$(probe block)
+  open_rate_dialog
+  enter_rate 2.5
+  click_item 139
+  expect_message "$RATES_MISSING_TEXT" 'class=KAMBRELIX title=KAMBRELIX 3.1'
+  expect_entry 2.5
+  expect_check 133 0
+  expect_block UserNoCents=0
+  click_item 140
+  expect_message "$RATES_MISSING_TEXT" 'class=KAMBRELIX title=KAMBRELIX 3.1'
+  expect_entry 2.5
+  expect_check 133 1
+  expect_block UserNoCents=1
+  click_item 137
+  expect_rate_dialog_closed
+  [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
+}
+
+# A rate of 21474.83648 or more does not fit the conversion: OK shows a
+# message owned by the dialog, the dialog stays with the entry, nothing is
+# published. The largest rate that fits is taken and converts.
+case_too_large_rate_refused() {
+  local before entry problems=()
+  before=$(probe block)
+  open_rate_dialog
+  for entry in 30000 21474.83648 99999999999; do
+    if ! (
+      enter_rate "$entry"
+      keys Return
+      expect_message "$RATE_TOO_LARGE_TEXT" "class=#32770 title=$RATE_DIALOG"
+      expect_entry "$entry"
+      [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
+    ); then
+      problems+=("$entry")
+      close_rate_windows
+      open_rate_dialog
+    fi
+  done
+  [ ${#problems[@]} -eq 0 ] || fail "entries not refused: ${problems[*]}"
+
+  enter_rate 21474.83647
+  set_no_cents 0
+  choose_direction 135
+  click_item 136
+  expect_rate_dialog_closed
+  expect_block ConversionCode=10 Scale=10000000 Rate=2147483647 UserRateText=21474.83647
+  expect_conversion_of_100 '2147483,65'
+}
+
+# The rates file that the project's eurorate tool writes from the bank's
+# daily file is the one the dialog reads. The tool is native: it is taken
+# from the native build beside this Windows build, when there is one.
+case_rates_file_from_eurorate_tool() {
+  local tool
+  tool=${E2E_EURORATE:-$(dirname "$E2E_TALVOR_SOURCE")/../native/tools/eurorate/eurorate}
+  if [ ! -x "$tool" ]; then
+    echo "     skipped: no eurorate tool at $tool"
+    return 0
+  fi
+  "$tool" "$E2E_SOURCE_DIR/../fixtures/ecb/daily.csv" "$RATES_FILE" >"$E2E_LOGS/eurorate.log" 2>&1 ||
+    fail "eurorate failed: $(cat "$E2E_LOGS/eurorate.log")"
+  open_rate_dialog
+  local row button shown problems=()
+  for row in "139|1.0913" "140|168.27" "141|1.4925" "142|0.85417"; do
+    IFS='|' read -r button shown <<<"$row"
+    ( click_item "$button"; expect_entry "$shown" ) || problems+=("$button")
+  done
+  [ ${#problems[@]} -eq 0 ] || fail "buttons failed: ${problems[*]}"
+  choose_direction 134
+  click_item 136
+  expect_rate_dialog_closed
+  expect_block ConversionCode=0 Scale=1000 Rate=85417 UserRateText=0.85417
+  expect_conversion_of_100 117,07
 }
