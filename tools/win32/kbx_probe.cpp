@@ -573,14 +573,6 @@ int CmdItemFocus(const char* title) {
     return 0;
 }
 
-// click-item TITLE ID: posts BM_CLICK to a button, which then notifies its
-// dialog as a click would. For where a real click cannot be relied on.
-int CmdClickItem(const char* title, const char* id) {
-    HWND item = DialogItem(title, id);
-    if (item == nullptr) return kExitAbsent;
-    return PostMessageA(item, BM_CLICK, 0, 0) ? 0 : Fail(kExitMismatch, "PostMessageA failed");
-}
-
 // window-rect CLASS [TITLE]: a top-level window's screen rectangle,
 // "LEFT TOP RIGHT BOTTOM".
 int CmdWindowRect(const char* className, const char* title) {
@@ -822,7 +814,6 @@ void Usage() {
         "  wait-item-check TITLE ID S [MS]   wait until the button's check state is S\n"
         "  item-rect TITLE ID                print a control's screen rectangle\n"
         "  item-focus TITLE                  print the ID of the dialog's focused control\n"
-        "  click-item TITLE ID               post BM_CLICK to a dialog's button\n"
         "  window-rect CLASS [TITLE]         print a window's screen rectangle\n"
         "  window-owner CLASS [TITLE]        print the class and title of a window's owner\n"
         "  post-window CLASS TITLE MSG [W [L]] post any message to a top-level window\n"
@@ -875,7 +866,6 @@ int main(int argc, char** argv) {
         result = CmdWaitItemCheck(arg0, arg1, args[2], TimeoutArg(n, args, 3));
     else if (std::strcmp(command, "item-rect") == 0 && n >= 2) result = CmdItemRect(arg0, arg1);
     else if (std::strcmp(command, "item-focus") == 0 && n >= 1) result = CmdItemFocus(arg0);
-    else if (std::strcmp(command, "click-item") == 0 && n >= 2) result = CmdClickItem(arg0, arg1);
     else if (std::strcmp(command, "window-rect") == 0 && n >= 1) result = CmdWindowRect(arg0, arg1);
     else if (std::strcmp(command, "window-owner") == 0 && n >= 1) result = CmdWindowOwner(arg0, arg1);
     else if (std::strcmp(command, "post-window") == 0 && n >= 3) result = CmdPostWindow(n, args);
