@@ -14,6 +14,20 @@ std::size_t SeparatorPosition(const char* text) {
     return i;
 }
 
+// The four currency buttons: whether that money has cents, and its key in
+// the rates file.
+struct CurrencyButton {
+    uint32_t Control;
+    uint8_t NoCents;
+    const char* Key;
+};
+const CurrencyButton kCurrencyButtons[] = {
+    {kControlDollar, 0, "dollar"},
+    {kControlYen, 1, "yen"},
+    {kControlCanadianDollar, 0, "candollar"},
+    {kControlPound, 0, "pound"},
+};
+
 void RESTOREFLAGS(ControllerState& state, const ControllerPlatform& platform) {
     PublishUserFromEuro(platform, state.SavedUserFromEuro);
     PublishUserNoCents(platform, state.SavedUserNoCents);
@@ -135,25 +149,16 @@ void USERRATEDIALOGCOMMAND(ControllerState& state, const ControllerPlatform& pla
     case kControlCancel:
         CLOSEUSERRATEDIALOG(state, platform, dialog);
         return;
-    case kControlDollar:
-        SETNOCENTS(platform, dialog, 0);
-        READRATESFILE(state, platform, dialog, "dollar");
-        return;
-    case kControlYen:
-        SETNOCENTS(platform, dialog, 1);
-        READRATESFILE(state, platform, dialog, "yen");
-        return;
-    case kControlCanadianDollar:
-        SETNOCENTS(platform, dialog, 0);
-        READRATESFILE(state, platform, dialog, "candollar");
-        return;
-    case kControlPound:
-        SETNOCENTS(platform, dialog, 0);
-        READRATESFILE(state, platform, dialog, "pound");
-        return;
     default:
-        return;  // edit notifications, the Escape key's cancel (2)
+        break;
     }
+    for (const CurrencyButton& button : kCurrencyButtons) {
+        if (button.Control != wParam) continue;
+        SETNOCENTS(platform, dialog, button.NoCents);
+        READRATESFILE(state, platform, dialog, button.Key);
+        return;
+    }
+    // Anything else does nothing: edit notifications, the Escape key's cancel (2).
 }
 
 void USERDEFINEDCOMMAND(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult) {
