@@ -262,6 +262,21 @@ e2e_numlock_on() {
   e2e_die "Num Lock stays off ($state)"
 }
 
+# Notepad started and active, ready for typed amounts.
+e2e_ready_notepad() {
+  e2e_start_notepad
+  e2e_activate_notepad || e2e_die "cannot activate Notepad"
+  e2e_numlock_on
+}
+
+# The controller most groups run: an English system whose decimal separator
+# is the comma, End as the euro key.
+e2e_start_english_controller() {
+  e2e_lang en_US
+  e2e_set_decimal ,
+  e2e_start_talvor 0x23
+}
+
 # keys KEYSYM...: real key presses, through the X server, into the window
 # that has Wine's focus.
 keys() { xdotool key --delay 30 "$@"; }

@@ -3,12 +3,8 @@
 # key reaches Notepad as usual.
 
 group_setup() {
-  e2e_lang en_US
-  e2e_set_decimal ,
-  e2e_start_talvor 0x23
-  e2e_start_notepad
-  e2e_activate_notepad || e2e_die "cannot activate Notepad"
-  e2e_numlock_on
+  e2e_start_english_controller
+  e2e_ready_notepad
 }
 
 before_each() {

@@ -4,13 +4,9 @@
 # decimal separator is the comma, so results are typed with the comma key.
 
 group_setup() {
-  e2e_lang en_US
-  e2e_set_decimal ,
-  e2e_start_talvor 0x23
+  e2e_start_english_controller
   probe wait-block DecimalKey=0xBC >/dev/null || e2e_die "the comma is not the decimal key"
-  e2e_start_notepad
-  e2e_activate_notepad || e2e_die "cannot activate Notepad"
-  e2e_numlock_on
+  e2e_ready_notepad
 }
 
 before_each() {
@@ -52,15 +48,21 @@ CONVERSIONS=(
   "113|1 0 period 2 5|1,72"                 # Finnish Mark -> euro, period as decimal key
 )
 case_each_direction() {
-  local row command typed expected shown typed_keys problems=()
-  for row in "${CONVERSIONS[@]}"; do
+  expect_conversion_rows "${CONVERSIONS[@]}"
+}
+
+# expect_conversion_rows "command|keys|expected"...: each row in a fresh
+# Notepad, its pair chosen, its keys typed, then End; fails naming every row
+# whose result differs.
+expect_conversion_rows() {
+  local row command typed expected typed_keys problems=()
+  for row in "$@"; do
     IFS='|' read -r command typed expected <<<"$row"
     read -r -a typed_keys <<<"$typed"
-    shown=$(xdotool_keys_text "$typed")
     if ! (
       given_conversion "$command"
       fresh_notepad
-      type_amount "$shown" "${typed_keys[@]}"
+      type_amount "$(xdotool_keys_text "$typed")" "${typed_keys[@]}"
       keys End
       expect_text "$expected"
     ); then
@@ -88,22 +90,8 @@ xdotool_keys_text() {
 # Grouping by spaces, counted from the units digit, in both directions.
 case_separator_groups_digits() {
   given_option 106 1
-  local row command typed expected typed_keys problems=()
-  for row in "102|1 0 0 0 0 0 0|152 449,02" "102|1 0 0 0|152,45" \
-             "103|1 0 0 0 0 0 0|6 559 570,00" "103|1 0 0 0|6 559,57" "122|1 0 0 0|1 936 270"; do
-    IFS='|' read -r command typed expected <<<"$row"
-    read -r -a typed_keys <<<"$typed"
-    if ! (
-      given_conversion "$command"
-      fresh_notepad
-      type_amount "${typed// /}" "${typed_keys[@]}"
-      keys End
-      expect_text "$expected"
-    ); then
-      problems+=("$command: $typed")
-    fi
-  done
-  [ ${#problems[@]} -eq 0 ] || fail "rows failed: ${problems[*]}"
+  expect_conversion_rows "102|1 0 0 0 0 0 0|152 449,02" "102|1 0 0 0|152,45" \
+    "103|1 0 0 0 0 0 0|6 559 570,00" "103|1 0 0 0|6 559,57" "122|1 0 0 0|1 936 270"
 }
 
 # The question shows the result; No (n) types nothing and empties the

@@ -5,9 +5,7 @@
 
 group_setup() {
   e2e_lang en_US
-  e2e_start_notepad
-  e2e_activate_notepad || e2e_die "cannot activate Notepad"
-  e2e_numlock_on
+  e2e_ready_notepad
 }
 
 # Each row: language | sDecimal ("-" deletes the value) | the block after

@@ -15,12 +15,8 @@ RATES_MISSING_TEXT='EURORATE.INI file not found\rThis file contains the latest c
 RATE_TOO_LARGE_TEXT='This rate is too large.\rThe rate of one euro can be at most 21474.83647.'
 
 group_setup() {
-  e2e_lang en_US
-  e2e_set_decimal ,
-  e2e_start_talvor 0x23
-  e2e_start_notepad
-  e2e_activate_notepad || e2e_die "cannot activate Notepad"
-  e2e_numlock_on
+  e2e_start_english_controller
+  e2e_ready_notepad
   RATES_FILE=$E2E_PREFIX/drive_c/windows/eurorate.ini
   show_controller_window
 }
