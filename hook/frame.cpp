@@ -47,13 +47,20 @@ int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtua
 }  // namespace
 
 int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t code, uint32_t wParam, int32_t lParam) {
-    // A block that cannot be read leaves the previous snapshot in force.
-    platform.ReadSettings(platform.Context, &state.Settings);
-    platform.CallNextHook(platform.Context, code, wParam, lParam);
-    if (state.BusyFlag) return 0;
+    // No block means no controller: a killed one leaves its hook behind, so
+    // the converter is off rather than running on the last settings seen.
+    const bool settingsRead = platform.ReadSettings(platform.Context, &state.Settings);
+    // The flag is taken before the next hook runs: that call can enter this
+    // procedure again (the same hook registered twice, or a modal loop), and
+    // the nested event must only pass on.
+    if (state.BusyFlag) {
+        platform.CallNextHook(platform.Context, code, wParam, lParam);
+        return 0;
+    }
     state.BusyFlag = 1;
+    platform.CallNextHook(platform.Context, code, wParam, lParam);
     int32_t result = 0;
-    if (!IsPassedOver(code, wParam, lParam)) result = Dispatch(state, platform, wParam);
+    if (settingsRead && !IsPassedOver(code, wParam, lParam)) result = Dispatch(state, platform, wParam);
     state.BusyFlag = 0;
     return result;
 }

@@ -15,6 +15,7 @@ bool ReadSettings(void* context, SettingsSnapshot* snapshot) {
 void CallNextHook(void* context, int32_t code, uint32_t wParam, int32_t lParam) {
     SystemOf(context).Calls.push_back("CallNextHook");
     SystemOf(context).NextHookCalls.push_back({code, wParam, lParam});
+    if (SystemOf(context).NextHook) SystemOf(context).NextHook(code, wParam, lParam);
 }
 
 uintptr_t FocusWindow(void* context) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct FakeHookSystem {
 
     std::vector<std::string> Calls;  // the platform calls in order, by name
     std::vector<NextHookCall> NextHookCalls;
+    // Runs inside CallNextHook when set: the next hook of the chain, which
+    // may enter the frame again, as a second registration of the same
+    // procedure does.
+    std::function<void(int32_t code, uint32_t wParam, int32_t lParam)> NextHook;
     std::vector<KeyEventRecord> Keys;
 
     uintptr_t Focus = 0x1234;

@@ -154,18 +154,56 @@ TEST_F(FrameTest, ASettingChangedInTheBlockActsAtTheNextEvent) {
     EXPECT_EQ(Press(0x7B), 1);
 }
 
-TEST_F(FrameTest, AMissingBlockKeepsThePreviousSnapshot) {
+// A killed controller leaves its hook installed and its block gone: the
+// converter is off until a controller publishes a block again.
+TEST_F(FrameTest, AMissingBlockTurnsTheConverterOff) {
     SettingsSnapshot settings = FrancToEuro();
     settings.EuroKey = 0x2D;
     settings.ConversionCode = 17;
     system.Publish(settings);
-    Press('9');
+    PressAll({'9', '9'});
     system.BlockPresent = false;
     std::memset(system.Block, 0, sizeof system.Block);
-    Press('9');
-    EXPECT_EQ(state.Settings.EuroKey, 0x2D);
-    EXPECT_EQ(state.Settings.ConversionCode, 17);
+    const AmountBuffer before = state.Amount;
+    system.Calls.clear();
+    for (uint32_t vk : {uint32_t{'9'}, 0x08u, 0x20u, 0x2Du}) EXPECT_EQ(Press(vk), 0);
+    EXPECT_EQ(0, std::memcmp(&before, &state.Amount, sizeof before));
+    EXPECT_TRUE(system.Keys.empty());
+    EXPECT_EQ(system.Calls.size(), 8u);  // a read and a next-hook call per event, nothing else
+    EXPECT_EQ(state.BusyFlag, 0);
+    // A block again: the amount typed before is still there and converts.
+    system.BlockPresent = true;
+    system.Publish(settings);
     EXPECT_EQ(Press(0x2D), 1);
+    EXPECT_FALSE(system.Keys.empty());
+}
+
+// The same procedure registered two or three times, as after a controller
+// was killed and started again: the next hook enters the frame again, and
+// only the outermost call acts.
+TEST_F(FrameTest, ANestedCallFromTheNextHookOnlyPassesOn) {
+    for (int registrations : {2, 3}) {
+        SCOPED_TRACE(registrations);
+        state = InitialHookState();
+        system.Keys.clear();
+        std::vector<int32_t> nestedResults;
+        int depth = 1;
+        system.NextHook = [&](int32_t code, uint32_t wParam, int32_t lParam) {
+            if (depth == registrations) return;
+            ++depth;
+            nestedResults.push_back(HANDLEKEYEVENT(state, platform, code, wParam, lParam));
+            --depth;
+        };
+        system.NextHookCalls.clear();
+        PressAll({'1', '0', '0'});
+        EXPECT_EQ(state.Amount.KeyCount, 3);
+        EXPECT_EQ(Press(0x23), 1);
+        EXPECT_EQ(system.Keys, Taps({0x08, 0x08, 0x08, 0x61, 0x65, 0xBC, 0x62, 0x64, 0x11}));
+        EXPECT_EQ(nestedResults, std::vector<int32_t>(4 * (registrations - 1), 0));
+        EXPECT_EQ(system.NextHookCalls.size(), 4u * registrations);  // every registration saw every event
+        EXPECT_EQ(state.BusyFlag, 0);
+        system.NextHook = nullptr;
+    }
 }
 
 TEST_F(FrameTest, BeforeTheInitialSettingsAZeroEuroKeyConvertsNothing) {

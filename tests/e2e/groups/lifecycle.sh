@@ -74,3 +74,54 @@ case_restart_starts_afresh() {
   expect_text 15,24
   quit_talvor
 }
+
+# A killed controller leaves its hook installed, and every controller started
+# after it adds one more registration of the same procedure. Between a kill
+# and the next start there is no block and End is an ordinary key; after two
+# kills and restarts the one conversion is still typed once, in the Notepad
+# that kept running and in a new one.
+case_restart_after_kill() {
+  local round
+  for round in 1 2; do
+    e2e_start_talvor 0x23
+    kill -KILL "$E2E_TALVOR_PID" || fail "cannot kill the controller (pid $E2E_TALVOR_PID)"
+    wait_exit "$E2E_TALVOR_PID"
+    expect_no_block
+    fresh_notepad
+    probe clipboard-clear >/dev/null
+    type_amount 100 1 0 0
+    keys End x
+    expect_text 100x
+  done
+  e2e_start_talvor 0x23
+  fresh_notepad
+  type_amount 'abc ' a b c space
+  type_amount 'abc 100' 1 0 0
+  keys End
+  expect_text 'abc 15,24'
+
+  e2e_start_notepad
+  wait_window_count Notepad 2 || fail "the second Notepad did not start"
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys End
+  expect_text 15,24
+  # Back to the one Notepad the other cases use.
+  probe set-notepad-text '' >/dev/null
+  probe close Notepad >/dev/null
+  wait_exit "$E2E_NOTEPAD_PID"
+  wait_window_count Notepad 1 || fail "the second Notepad did not close"
+  e2e_activate_notepad || fail "cannot activate the first Notepad"
+  quit_talvor
+}
+
+# wait_window_count CLASS N: waits up to 10 s until N top-level windows of
+# CLASS exist.
+wait_window_count() {
+  local i
+  for i in $(seq 200); do
+    [ "$(probe window-count "$1")" = "$2" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
