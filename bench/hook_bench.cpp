@@ -21,7 +21,7 @@ struct Counts {
 };
 
 bool ReadNothing(void*, SettingsSnapshot*) { return true; }  // the snapshot set up below stays in force
-void CallNothing(void*, int32_t, uint32_t, int32_t) {}
+void CallNothing(void*, int32_t, uintptr_t, intptr_t) {}
 uintptr_t NoWindow(void*) { return 0; }
 bool AnswerYes(void*, const char*) { return true; }
 void RepaintNothing(void*, uintptr_t) {}

@@ -6,7 +6,10 @@
 
 namespace {
 
-constexpr uint32_t kKeyReleaseBit = 0x80000000u;
+constexpr uintptr_t kKeyReleaseBit = 0x80000000u;
+// Virtual-key codes fit in a byte; a wider wParam is no key at all, and this
+// value matches none of the keys the frame looks for.
+constexpr uint32_t kNotAKey = 0xFFFFFFFFu;
 
 // Keys the typing of a result synthesises. The block can be written by any
 // program; a euro key among these would make a typed result start another
@@ -15,11 +18,11 @@ bool IsTypedByResult(uint32_t virtualKey) {
     return virtualKey == kVkSpace || virtualKey == kVkControl || virtualKey == kVkMenu || virtualKey == kVkE;
 }
 
-bool IsPassedOver(int32_t code, uint32_t virtualKey, int32_t lParam) {
+bool IsPassedOver(int32_t code, uint32_t virtualKey, intptr_t lParam) {
     if (code == kHcNoRemove) return true;
     if (virtualKey == kVkShift) return true;
     if (virtualKey == kVkCapital) return true;
-    return (static_cast<uint32_t>(lParam) & kKeyReleaseBit) != 0;
+    return (static_cast<uintptr_t>(lParam) & kKeyReleaseBit) != 0;
 }
 
 int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
@@ -46,7 +49,7 @@ int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtua
 
 }  // namespace
 
-int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t code, uint32_t wParam, int32_t lParam) {
+int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t code, uintptr_t wParam, intptr_t lParam) {
     // No block means no controller: a killed one leaves its hook behind, so
     // the converter is off rather than running on the last settings seen.
     const bool settingsRead = platform.ReadSettings(platform.Context, &state.Settings);
@@ -60,7 +63,8 @@ int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t c
     state.BusyFlag = 1;
     platform.CallNextHook(platform.Context, code, wParam, lParam);
     int32_t result = 0;
-    if (settingsRead && !IsPassedOver(code, wParam, lParam)) result = Dispatch(state, platform, wParam);
+    const uint32_t virtualKey = wParam <= 0xFF ? static_cast<uint32_t>(wParam) : kNotAKey;
+    if (settingsRead && !IsPassedOver(code, virtualKey, lParam)) result = Dispatch(state, platform, virtualKey);
     state.BusyFlag = 0;
     return result;
 }

@@ -12,7 +12,9 @@ struct HookPlatform {
     // Opens the block, copies the nine fields, releases the block. False,
     // with the snapshot untouched, when the block could not be obtained.
     bool (*ReadSettings)(void* context, SettingsSnapshot* snapshot);
-    void (*CallNextHook)(void* context, int32_t code, uint32_t wParam, int32_t lParam);
+    // wParam and lParam at the platform's full width: the next hook gets the
+    // event exactly as it came.
+    void (*CallNextHook)(void* context, int32_t code, uintptr_t wParam, intptr_t lParam);
 
     // Typing of a result.
     uintptr_t (*FocusWindow)(void* context);

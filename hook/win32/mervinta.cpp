@@ -28,8 +28,8 @@ bool ReadSettings(void*, SettingsSnapshot* snapshot) {
     return true;
 }
 
-void CallNextHook(void*, int32_t code, uint32_t wParam, int32_t lParam) {
-    CallNextHookEx(HookHandle, code, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+void CallNextHook(void*, int32_t code, uintptr_t wParam, intptr_t lParam) {
+    CallNextHookEx(HookHandle, code, wParam, lParam);
 }
 
 uintptr_t FocusWindow(void*) { return reinterpret_cast<uintptr_t>(GetFocus()); }
@@ -94,7 +94,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD, LPVOID) {
 }
 
 LRESULT CALLBACK MERVINTAPROC(int code, WPARAM wParam, LPARAM lParam) {
-    return HANDLEKEYEVENT(State, Win32Platform, code, static_cast<uint32_t>(wParam), static_cast<int32_t>(lParam));
+    return HANDLEKEYEVENT(State, Win32Platform, code, wParam, lParam);
 }
 
 HHOOK WINAPI INSTALLHOOK() {

@@ -12,7 +12,7 @@ bool ReadSettings(void* context, SettingsSnapshot* snapshot) {
     return true;
 }
 
-void CallNextHook(void* context, int32_t code, uint32_t wParam, int32_t lParam) {
+void CallNextHook(void* context, int32_t code, uintptr_t wParam, intptr_t lParam) {
     SystemOf(context).Calls.push_back("CallNextHook");
     SystemOf(context).NextHookCalls.push_back({code, wParam, lParam});
     if (SystemOf(context).NextHook) SystemOf(context).NextHook(code, wParam, lParam);

@@ -19,8 +19,8 @@ struct KeyEventRecord {
 
 struct NextHookCall {
     int32_t Code;
-    uint32_t WParam;
-    int32_t LParam;
+    uintptr_t WParam;
+    intptr_t LParam;
 };
 
 struct FakeHookSystem {
@@ -32,7 +32,7 @@ struct FakeHookSystem {
     // Runs inside CallNextHook when set: the next hook of the chain, which
     // may enter the frame again, as a second registration of the same
     // procedure does.
-    std::function<void(int32_t code, uint32_t wParam, int32_t lParam)> NextHook;
+    std::function<void(int32_t code, uintptr_t wParam, intptr_t lParam)> NextHook;
     std::vector<KeyEventRecord> Keys;
 
     uintptr_t Focus = 0x1234;

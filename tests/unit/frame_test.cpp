@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int32_t kRelease = static_cast<int32_t>(0xC0000001u);
+// The same flags as a 64-bit platform may hand them over: zero-extended, so
+// that a copy narrowed to 32 bits and widened again would differ.
+constexpr intptr_t kReleaseZeroExtended = static_cast<intptr_t>(uintptr_t{0xC0000001u});
 
 SettingsSnapshot FrancToEuro() { return kDefaultSnapshot; }
 
@@ -21,7 +24,7 @@ struct FrameTest : ::testing::Test {
 
     void SetUp() override { system.Publish(FrancToEuro()); }
 
-    int32_t Press(uint32_t vk, int32_t code = 0, int32_t lParam = 1) {
+    int32_t Press(uintptr_t vk, int32_t code = 0, intptr_t lParam = 1) {
         return HANDLEKEYEVENT(state, platform, code, vk, lParam);
     }
     void PressAll(const std::vector<uint32_t>& keys) {
@@ -33,8 +36,8 @@ TEST_F(FrameTest, PassedOverEventsReadTheSettingsCallTheNextHookAndChangeNothing
     struct Event {
         const char* What;
         int32_t Code;
-        uint32_t VirtualKey;
-        int32_t LParam;
+        uintptr_t VirtualKey;
+        intptr_t LParam;
     };
     const Event passedOver[] = {
         {"HC_NOREMOVE digit", 3, '5', 1},
@@ -45,6 +48,7 @@ TEST_F(FrameTest, PassedOverEventsReadTheSettingsCallTheNextHookAndChangeNothing
         {"euro key release", 0, 0x23, kRelease},
         {"backspace release", 0, 0x08, kRelease},
         {"letter release", 0, 'A', kRelease},
+        {"digit release, flags zero-extended", 0, '5', kReleaseZeroExtended},
     };
     for (const Event& event : passedOver) {
         SCOPED_TRACE(event.What);
@@ -83,8 +87,10 @@ TEST_F(FrameTest, AReentrantEventOnlyRefreshesTheSnapshotAndReturnsZero) {
 }
 
 TEST_F(FrameTest, OtherKeysResetTheCaptureAndGoThrough) {
-    const uint32_t others[] = {0x11, 0x12, 0x20, 0x0D, 0x09, 'A', 'Z', 0x25, 0x28, 0x70, 0x7B, 0x2D, 0x1B, 0x6A, 0x3A};
-    for (uint32_t vk : others) {
+    // The last one only looks like a digit in its low byte: no key code is that wide.
+    const uintptr_t wideDigit = (uintptr_t{1} << (sizeof(uintptr_t) * 8 - 1)) | '1';
+    const uintptr_t others[] = {0x11, 0x12, 0x20, 0x0D, 0x09, 'A', 'Z', 0x25, 0x28, 0x70, 0x7B, 0x2D, 0x1B, 0x6A, 0x3A, wideDigit};
+    for (uintptr_t vk : others) {
         SCOPED_TRACE(vk);
         state = InitialHookState();
         PressAll({'1', 0xBC, '5'});
@@ -188,7 +194,7 @@ TEST_F(FrameTest, ANestedCallFromTheNextHookOnlyPassesOn) {
         system.Keys.clear();
         std::vector<int32_t> nestedResults;
         int depth = 1;
-        system.NextHook = [&](int32_t code, uint32_t wParam, int32_t lParam) {
+        system.NextHook = [&](int32_t code, uintptr_t wParam, intptr_t lParam) {
             if (depth == registrations) return;
             ++depth;
             nestedResults.push_back(HANDLEKEYEVENT(state, platform, code, wParam, lParam));
