@@ -22,7 +22,9 @@ struct LanguageCurrencyRow {
 };
 
 // Scanned from the first row; the first match wins. French (France) is not
-// here: its currency is the initial one.
+// here: its currency is the initial one. Besides the first language of each
+// country, the table holds the system's other languages of the same country,
+// which had the same money.
 inline constexpr LanguageCurrencyRow LanguageCurrencyTable[] = {
     {0x0407, 109},  // German (Germany): Deutsche Mark
     {0x0413, 111},  // Dutch (Netherlands): Dutch Guilder
@@ -33,6 +35,19 @@ inline constexpr LanguageCurrencyRow LanguageCurrencyTable[] = {
     {0x0410, 121},  // Italian (Italy): Lira
     {0x040A, 123},  // Spanish (Spain, traditional sort): Peseta
     {0x0816, 125},  // Portuguese (Portugal): Escudo
+    {0x0C0A, 123},  // Spanish (Spain, modern sort), what Spanish systems report
+    {0x0403, 123},  // Catalan (Spain)
+    {0x042D, 123},  // Basque (Spain)
+    {0x0456, 123},  // Galician (Spain)
+    {0x0813, 119},  // Dutch (Belgium)
+    {0x081D, 113},  // Swedish (Finland)
+    {0x0C3B, 113},  // Sami, Northern (Finland)
+    {0x203B, 113},  // Sami, Skolt (Finland)
+    {0x243B, 113},  // Sami, Inari (Finland)
+    {0x0462, 111},  // Frisian (Netherlands)
+    {0x083C, 117},  // Irish (Ireland)
+    {0x042E, 109},  // Upper Sorbian (Germany)
+    {0x082E, 109},  // Lower Sorbian (Germany)
 };
 inline constexpr std::size_t kLanguageCurrencyRows = sizeof LanguageCurrencyTable / sizeof LanguageCurrencyTable[0];
 

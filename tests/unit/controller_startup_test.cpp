@@ -29,7 +29,24 @@ TEST(ControllerStartup, LanguageRulesPostTheEuroKeyThenTheCurrencyOrGrayTheUpper
         {0x040A, true, {123}},  // traditional sort only
         {0x0816, true, {125}},
         {0x0409, true, {}},  // English (United States): no rule at all
-        {0x0C0A, true, {}},  // Spanish, modern sort
+        {0x0C0A, true, {123}},  // Spanish, modern sort: what Spanish systems report
+        {0x0403, true, {123}},  // Catalan (Spain)
+        {0x042D, true, {123}},  // Basque (Spain)
+        {0x0456, true, {123}},  // Galician (Spain)
+        {0x0813, true, {119}},  // Dutch (Belgium): Belgian Francs, no "²" rule
+        {0x081D, true, {113}},  // Swedish (Finland)
+        {0x0C3B, true, {113}},  // Sami, Northern (Finland)
+        {0x203B, true, {113}},  // Sami, Skolt (Finland)
+        {0x243B, true, {113}},  // Sami, Inari (Finland)
+        {0x0462, true, {111}},  // Frisian (Netherlands)
+        {0x083C, true, {117}},  // Irish (Ireland)
+        {0x042E, true, {109}},  // Upper Sorbian (Germany)
+        {0x082E, true, {109}},  // Lower Sorbian (Germany)
+        {0x100C, true, {}},  // French (Switzerland): another country's money
+        {0x140C, true, {}},  // French (Luxembourg): the Luxembourg franc is none of the ten
+        {0x1007, true, {}},  // German (Luxembourg)
+        {0x0810, true, {}},  // Italian (Switzerland)
+        {0x041D, true, {}},  // Swedish (Sweden)
         {0x0807, true, {}},  // German (Switzerland)
         {0x0000, true, {}},
     };
