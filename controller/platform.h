@@ -50,4 +50,8 @@ struct ControllerPlatform {
     // (at most size - 1), the default's when the file or the key is missing.
     std::size_t (*ReadProfileString)(void* context, const char* section, const char* key, const char* defaultText,
                                      char* buffer, std::size_t size, const char* file);
+
+    // The open dialog active again with the keyboard focus on item, its text
+    // selected: after a message box it owned has closed.
+    void (*FocusItem)(void* context, uintptr_t dialog, uint32_t item);
 };

@@ -44,29 +44,71 @@ void READRATESFILE(ControllerState& state, const ControllerPlatform& platform, u
                                    state.RateFileBuffer, kRateFileBufferSize, kRatesFile);
     // One character is what a missing file or key gives with a one-character
     // default; a value of one character cannot be told apart from it.
+    // The notice is the dialog's own, so the dialog cannot be used or ended
+    // behind it, and has the focus again once it is closed.
     if (copied == 1) {
-        platform.ShowMessage(platform.Context, state.MainWindow, kRatesMissingText, kMessageCaption,
-                            kMbIconInformation);
+        platform.ShowMessage(platform.Context, dialog, kRatesMissingText, kMessageCaption, kMbIconInformation);
+        platform.FocusItem(platform.Context, dialog, kControlRateEdit);
         return;
     }
     platform.SetItemText(platform.Context, dialog, kControlRateEdit, state.RateFileBuffer);
 }
 
+// A refused entry: the message, owned by the dialog so that the dialog
+// stays behind it, then the entry again with the focus, to be corrected.
+void REFUSEENTRY(const ControllerPlatform& platform, uintptr_t dialog, const char* text) {
+    platform.ShowMessage(platform.Context, dialog, text, kMessageCaption, kMbIconExclamation);
+    platform.FocusItem(platform.Context, dialog, kControlRateEdit);
+}
+
 void ACCEPTRATE(const ControllerPlatform& platform, uintptr_t dialog) {
-    char entry[kRateEntrySize] = {};
-    platform.GetItemText(platform.Context, dialog, kControlRateEdit, entry, sizeof entry);
-    entry[kRateEntrySize - 1] = '\0';
+    char typed[kRateReadSize] = {};
+    platform.GetItemText(platform.Context, dialog, kControlRateEdit, typed, sizeof typed);
+    typed[kRateReadSize - 1] = '\0';
+    // Every character of the entry would count in the rate: anything but a
+    // plain number is refused rather than read as a different rate.
+    char trimmed[kRateReadSize];
+    TrimRateEntry(typed, trimmed, sizeof trimmed);
+    if (!IsPlainRateEntry(trimmed)) {
+        REFUSEENTRY(platform, dialog, kRateNotANumberText);
+        return;
+    }
+    char entry[kRateEntrySize];
+    TrimRateEntry(trimmed, entry, sizeof entry);
     // Refused here, with the dialog left open, so that the published Rate is
     // always the rate the user typed.
     if (RateNumberOfEntry(entry) >= kRateNumberLimit) {
-        platform.ShowMessage(platform.Context, dialog, kRateTooLargeText, kMessageCaption, kMbIconExclamation);
+        REFUSEENTRY(platform, dialog, kRateTooLargeText);
         return;
     }
     platform.StoreRateText(platform.Context, entry);
     platform.FinishDialog(platform.Context, dialog, 1);
 }
 
+bool IsRateSpace(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
+
 }  // namespace
+
+void TrimRateEntry(const char* text, char* out, std::size_t size) {
+    while (IsRateSpace(*text)) ++text;
+    std::size_t length = std::strlen(text);
+    while (length > 0 && IsRateSpace(text[length - 1])) --length;
+    if (length > size - 1) length = size - 1;
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+bool IsPlainRateEntry(const char* entry) {
+    int separators = 0;
+    for (const char* c = entry; *c != '\0'; ++c) {
+        if (*c == '.' || *c == ',') {
+            if (++separators > 1) return false;
+        } else if (*c < '0' || *c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
 
 void NormaliseRateText(const char* text, char* out) {
     std::size_t length = 0;

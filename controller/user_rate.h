@@ -25,6 +25,9 @@ inline constexpr uint32_t kControlCanadianDollar = 141;
 inline constexpr uint32_t kControlPound = 142;
 
 inline constexpr std::size_t kRateEntrySize = 12;  // OK takes at most 11 characters and a zero byte
+// The edit box is read wider than that, so that spaces around a rate do not
+// push its last digits out.
+inline constexpr std::size_t kRateReadSize = 64;
 // Any text the field can hold, with ",00000" appended, and its zero byte.
 inline constexpr std::size_t kNormalisedRateSize = kUserRateTextSize + 6;
 inline constexpr std::size_t kRateDecimals = 5;
@@ -37,9 +40,20 @@ inline constexpr char kRatesMissingText[] =
     "EURORATE.INI file not found\rThis file contains the latest currencies rates\rDownload it from the Options menu";
 inline constexpr char kRateTooLargeText[] =
     "This rate is too large.\rThe rate of one euro can be at most 21474.83647.";
+inline constexpr char kRateNotANumberText[] =
+    "This rate is not a plain number.\rType only digits, with one '.' or ',' before the decimals, for example "
+    "1.0812: no currency sign, no space between the digits.";
 inline constexpr char kMessageCaption[] = "KAMBRELIX";
 inline constexpr uint32_t kMbIconInformation = 0x40;  // MB_OK | MB_ICONINFORMATION
 inline constexpr uint32_t kMbIconExclamation = 0x30;  // MB_OK | MB_ICONEXCLAMATION
+
+// The entry as OK takes it: text without the spaces before and after it,
+// cut to size - 1 characters, into out (size bytes). Tabs and no-break
+// spaces count as spaces.
+void TrimRateEntry(const char* text, char* out, std::size_t size);
+// Digits with at most one '.' or ',' among them, and nothing else (an
+// empty entry too, which means a rate of 1).
+bool IsPlainRateEntry(const char* entry);
 
 // The text with five places after its first '.' or ',': ",00000" appended
 // when it has none, '0's up to five characters after it otherwise; text of

@@ -119,11 +119,18 @@ std::size_t ReadProfileString(void*, const char* section, const char* key, const
     return GetPrivateProfileStringA(section, key, defaultText, buffer, static_cast<DWORD>(size), file);
 }
 
+// WM_NEXTDLGCTL moves the focus the dialog's way: the edit box's text comes
+// selected, ready to be typed over.
+void FocusItem(void*, uintptr_t dialog, uint32_t item) {
+    SetActiveWindow(DialogOf(dialog));
+    SendMessageA(DialogOf(dialog), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(DialogOf(dialog), item)), TRUE);
+}
+
 const ControllerPlatform Platform = {
     nullptr,      Store,        Load,        StoreRateText, LoadRateText,      SetMenuMark,
     GrayMenuItem, PostCommand,  Quit,        ShowMessage,   RunCommandLine,    RunUserRateDialog,
     PlaceDialog,  CheckRadio,   SetCheckBox, SetItemText,   GetItemText,       FinishDialog,
-    ReadProfileString,
+    ReadProfileString, FocusItem,
 };
 
 // The window.

@@ -107,6 +107,11 @@ void FinishDialog(void* context, uintptr_t, int32_t result) {
     Of(context).EndResult = result;
 }
 
+void FocusItem(void* context, uintptr_t, uint32_t item) {
+    Of(context).Calls.push_back("FocusItem");
+    Of(context).Focused.push_back(item);
+}
+
 // As the platform's profile read: the value, or the default when the file or
 // the key is missing, cut to size - 1 characters.
 std::size_t ReadProfileString(void* context, const char* section, const char* key, const char* defaultText,
@@ -135,5 +140,5 @@ ControllerPlatform MakeFakeControllerPlatform(FakeController& fake) {
     return {&fake,           Store,           Load,       StoreRateText,    LoadRateText,
             SetMenuMark,   GrayMenuItem,    PostCommand, Quit,            ShowMessage,
             RunCommandLine,  RunUserRateDialog, PlaceDialog, CheckRadio, SetCheckBox,
-            SetItemText,  GetItemText,  FinishDialog,  ReadProfileString};
+            SetItemText,  GetItemText,  FinishDialog,  ReadProfileString, FocusItem};
 }

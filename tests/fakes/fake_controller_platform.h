@@ -51,6 +51,7 @@ struct FakeController {
     std::string EditText;
     bool Ended = false;
     int32_t EndResult = -1;
+    std::vector<uint32_t> Focused;  // the items the focus was given back to, in order
 
     // The rates file: absent when empty. Values by key.
     std::map<std::string, std::string> RatesFile;

@@ -261,7 +261,11 @@ TEST_F(UserRateTest, OneCharacterCopiedFromTheRatesFileCountsAsMissing) {
         EXPECT_EQ(LoadUserNoCents(fake.Block), 1);
         if (c.Message) {
             ASSERT_EQ(fake.MessageBoxes.size(), 1u);
-            EXPECT_EQ(fake.MessageBoxes[0].Owner, kFakeMainWindow);
+            // The dialog's own notice: the dialog cannot be used behind it,
+            // and takes the focus back on its edit box.
+            EXPECT_EQ(fake.MessageBoxes[0].Owner, kFakeDialog);
+            EXPECT_EQ(fake.Calls.back(), "FocusItem");
+            EXPECT_EQ(fake.Focused.back(), kControlRateEdit);
             EXPECT_EQ(fake.MessageBoxes[0].Text,
                       "EURORATE.INI file not found\rThis file contains the latest currencies rates\r"
                       "Download it from the Options menu");
@@ -362,6 +366,7 @@ TEST_F(UserRateTest, RateOfTwoToThe31OrMoreIsRefusedWithTheDialogLeftOpen) {
         EXPECT_EQ(fake.MessageBoxes[0].Owner, kFakeDialog);
         EXPECT_EQ(fake.MessageBoxes[0].Caption, "KAMBRELIX");
         EXPECT_NE(fake.MessageBoxes[0].Text.find("21474.83647"), std::string::npos);
+        EXPECT_EQ(fake.Calls.back(), "FocusItem");
         EXPECT_TRUE(fake.Stores.empty());
         EXPECT_EQ(BlockText(fake), "2,5");
     }
@@ -370,6 +375,59 @@ TEST_F(UserRateTest, RateOfTwoToThe31OrMoreIsRefusedWithTheDialogLeftOpen) {
     Click(kControlOk);
     EXPECT_TRUE(fake.Ended);
     EXPECT_EQ(fake.EndResult, 1);
+}
+
+// Spaces around the rate are dropped before it is stored and read; any
+// other character than digits and one separator refuses the entry, which
+// would otherwise be read as another rate ("1.08 " as 10800).
+TEST_F(UserRateTest, SpacesAroundTheRateAreDroppedAndOtherCharactersRefused) {
+    const struct {
+        const char* Entry;
+        const char* Stored;  // nullptr: refused
+    } cases[] = {
+        {" 1.08", "1.08000"},
+        {"1.08 ", "1.08000"},
+        {"\t 6,55957 \xA0", "6,55957"},
+        {"    21474.83647    ", "21474.83647"},  // read wide: the spaces push no digit out
+        {"   ", ",00000"},                       // nothing typed: a rate of 1, as an empty entry
+        {"5.", "5.00000"},
+        {"1.08$", nullptr},
+        {"$1.08", nullptr},
+        {"1,08EUR", nullptr},
+        {"1 000,5", nullptr},
+        {"1.2.3", nullptr},
+        {"1,0.8", nullptr},
+        {"-1.08", nullptr},
+        {"1e3", nullptr},
+        {"1.2345678901x", nullptr},  // past the eleven characters OK keeps, still counted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entry \"" << c.Entry << "\"");
+        StoreUserRateText(fake.Block, "2,5");
+        fake.MessageBoxes.clear();
+        fake.Stores.clear();
+        fake.Ended = false;
+        Open();
+        Type(c.Entry);
+        Click(kControlOk);
+        if (c.Stored != nullptr) {
+            EXPECT_TRUE(fake.Ended);
+            EXPECT_TRUE(fake.MessageBoxes.empty());
+            USERDEFINEDCOMMAND(state, platform, 1);
+            EXPECT_EQ(BlockText(fake), c.Stored);
+            continue;
+        }
+        EXPECT_FALSE(fake.Ended);
+        ASSERT_EQ(fake.MessageBoxes.size(), 1u);
+        EXPECT_EQ(fake.MessageBoxes[0].Owner, kFakeDialog);
+        EXPECT_EQ(fake.MessageBoxes[0].Text, kRateNotANumberText);
+        EXPECT_EQ(fake.MessageBoxes[0].Caption, "KAMBRELIX");
+        EXPECT_EQ(fake.MessageBoxes[0].Style, 0x30u);
+        EXPECT_EQ(fake.Calls.back(), "FocusItem");
+        EXPECT_EQ(fake.Focused.back(), kControlRateEdit);
+        EXPECT_TRUE(fake.Stores.empty());
+        EXPECT_EQ(BlockText(fake), "2,5");
+    }
 }
 
 TEST_F(UserRateTest, LargestAcceptedRateIsPublishedAsTyped) {

@@ -13,6 +13,9 @@
 RATE_DIALOG='User Defined Rate'
 RATES_MISSING_TEXT='EURORATE.INI file not found\rThis file contains the latest currencies rates\rDownload it from the Options menu'
 RATE_TOO_LARGE_TEXT='This rate is too large.\rThe rate of one euro can be at most 21474.83647.'
+RATE_NOT_A_NUMBER_TEXT="This rate is not a plain number.\\rType only digits, with one '.' or ',' before the decimals, \
+for example 1.0812: no currency sign, no space between the digits."
+RATE_DIALOG_OWNER="class=#32770 title=$RATE_DIALOG"
 
 group_setup() {
   e2e_start_english_controller
@@ -321,27 +324,63 @@ case_rates_file_fills_entry() {
   expect_conversion_of_100 17050
 }
 
-# Without the file each currency button shows the notice, owned by the main
-# window; the edit box keeps what was typed, the button still sets the
-# check box and its flag, and the dialog stays open.
+# Without the file each currency button shows the notice, owned by the
+# dialog; the edit box keeps what was typed, the button still sets the check
+# box and its flag, and the dialog stays open. Once the notice is closed the
+# dialog has the keys again, on its edit box with the text selected: typing
+# replaces it at once.
 case_missing_rates_file() {
   local before
   before=$(probe block)
   open_rate_dialog
   enter_rate 2.5
   click_item 139
-  expect_message "$RATES_MISSING_TEXT" 'class=KAMBRELIX title=KAMBRELIX 3.1'
+  expect_message "$RATES_MISSING_TEXT" "$RATE_DIALOG_OWNER"
   expect_entry 2.5
   expect_check 133 0
   expect_block UserNoCents=0
+  xdotool type --delay 30 3.5
+  expect_entry 3.5
   click_item 140
-  expect_message "$RATES_MISSING_TEXT" 'class=KAMBRELIX title=KAMBRELIX 3.1'
-  expect_entry 2.5
+  expect_message "$RATES_MISSING_TEXT" "$RATE_DIALOG_OWNER"
+  expect_entry 3.5
   expect_check 133 1
   expect_block UserNoCents=1
   click_item 137
   expect_rate_dialog_closed
   [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
+}
+
+# An entry with anything but digits and one separator would be read as
+# another rate: OK refuses it with a message owned by the dialog, and the
+# dialog stays with the entry, publishing nothing. Spaces around a rate are
+# dropped: "1.08 " is the rate 1.08.
+case_entry_with_other_characters_refused() {
+  local before entry problems=()
+  before=$(probe block)
+  open_rate_dialog
+  for entry in '1.08$' '1,08EUR' '1 000,5'; do
+    if ! (
+      enter_rate "$entry"
+      keys Return
+      expect_message "$RATE_NOT_A_NUMBER_TEXT" "$RATE_DIALOG_OWNER"
+      expect_entry "$entry"
+      [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
+    ); then
+      problems+=("$entry")
+      close_rate_windows
+      open_rate_dialog
+    fi
+  done
+  [ ${#problems[@]} -eq 0 ] || fail "entries not refused: ${problems[*]}"
+
+  enter_rate ' 1.08 '
+  set_no_cents 0
+  choose_direction 134
+  click_item 136
+  expect_rate_dialog_closed
+  expect_block ConversionCode=0 Scale=1000 Rate=108000 UserRateText=1.08000
+  expect_conversion_of_100 92,59
 }
 
 # A rate of 21474.83648 or more does not fit the conversion: OK shows a
@@ -355,7 +394,7 @@ case_too_large_rate_refused() {
     if ! (
       enter_rate "$entry"
       keys Return
-      expect_message "$RATE_TOO_LARGE_TEXT" "class=#32770 title=$RATE_DIALOG"
+      expect_message "$RATE_TOO_LARGE_TEXT" "$RATE_DIALOG_OWNER"
       expect_entry "$entry"
       [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
     ); then
