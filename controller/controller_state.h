@@ -9,6 +9,7 @@
 #include "shared/settings_block.h"
 
 inline constexpr std::size_t kRateFileBufferSize = 11;  // at most 10 characters and a zero byte
+inline constexpr std::size_t kAcceptedRateSize = 12;    // the entry OK takes: 11 characters and a zero byte
 
 struct ControllerState {
     ControllerSettings Settings;
@@ -18,6 +19,9 @@ struct ControllerState {
     uint8_t SavedUserNoCents;      // the dialog's flags at its opening, put back by Cancel
     uint8_t SavedUserFromEuro;
     char RateFileBuffer[kRateFileBufferSize];
+    // The entry as OK validated it. Command 131 publishes the rate read from
+    // this copy: another program may rewrite the block's text in between.
+    char AcceptedRateText[kAcceptedRateSize];
     uintptr_t MainWindow;  // owner of the controller's message boxes
 };
 

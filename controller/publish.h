@@ -19,9 +19,8 @@ inline void PublishLanguageId(const ControllerPlatform& p, uint16_t v) { p.Store
 inline void PublishUserNoCents(const ControllerPlatform& p, uint8_t v) { p.Store(p.Context, kUserNoCentsOffset, 1, v); }
 inline void PublishUserFromEuro(const ControllerPlatform& p, uint8_t v) { p.Store(p.Context, kUserFromEuroOffset, 1, v); }
 
-inline uint8_t ReadUserNoCents(const ControllerPlatform& p) {
-    return static_cast<uint8_t>(p.Load(p.Context, kUserNoCentsOffset, 1));
-}
-inline uint8_t ReadUserFromEuro(const ControllerPlatform& p) {
-    return static_cast<uint8_t>(p.Load(p.Context, kUserFromEuroOffset, 1));
-}
+// The two user-defined flags as 0 or 1: only the controller should write
+// them, but any program can, and a stray value must not give a
+// ConversionCode outside 0, 6, 10 and 16.
+inline uint8_t ReadUserNoCents(const ControllerPlatform& p) { return p.Load(p.Context, kUserNoCentsOffset, 1) != 0 ? 1 : 0; }
+inline uint8_t ReadUserFromEuro(const ControllerPlatform& p) { return p.Load(p.Context, kUserFromEuroOffset, 1) != 0 ? 1 : 0; }

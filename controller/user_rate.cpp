@@ -61,7 +61,7 @@ void REFUSEENTRY(const ControllerPlatform& platform, uintptr_t dialog, const cha
     platform.FocusItem(platform.Context, dialog, kControlRateEdit);
 }
 
-void ACCEPTRATE(const ControllerPlatform& platform, uintptr_t dialog) {
+void ACCEPTRATE(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
     char typed[kRateReadSize] = {};
     platform.GetItemText(platform.Context, dialog, kControlRateEdit, typed, sizeof typed);
     typed[kRateReadSize - 1] = '\0';
@@ -81,6 +81,7 @@ void ACCEPTRATE(const ControllerPlatform& platform, uintptr_t dialog) {
         REFUSEENTRY(platform, dialog, kRateTooLargeText);
         return;
     }
+    std::memcpy(state.AcceptedRateText, entry, std::strlen(entry) + 1);
     platform.StoreRateText(platform.Context, entry);
     platform.FinishDialog(platform.Context, dialog, 1);
 }
@@ -186,7 +187,7 @@ void USERRATEDIALOGCOMMAND(ControllerState& state, const ControllerPlatform& pla
         platform.CheckRadio(platform.Context, dialog, kControlIntoEuro, kControlFromEuro, wParam);
         return;
     case kControlOk:
-        ACCEPTRATE(platform, dialog);
+        ACCEPTRATE(state, platform, dialog);
         return;
     case kControlCancel:
         CLOSEUSERRATEDIALOG(state, platform, dialog);
@@ -210,12 +211,11 @@ void USERDEFINEDCOMMAND(ControllerState& state, const ControllerPlatform& platfo
     const uint8_t noCents = ReadUserNoCents(platform);
     const uint8_t fromEuro = ReadUserFromEuro(platform);
 
+    // The text OK validated, not the block's, which any program can rewrite.
     // Normalised in a buffer wide enough for ",00000" after any text; the
     // field keeps what fits, and Rate comes from the whole normalised text.
-    char text[kUserRateTextSize];
-    platform.LoadRateText(platform.Context, text);
     char normalised[kNormalisedRateSize];
-    NormaliseRateText(text, normalised);
+    NormaliseRateText(state.AcceptedRateText, normalised);
     platform.StoreRateText(platform.Context, normalised);
 
     state.Settings.ConversionCode = UserConversionCode(noCents, fromEuro);

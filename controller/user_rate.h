@@ -24,7 +24,7 @@ inline constexpr uint32_t kControlYen = 140;
 inline constexpr uint32_t kControlCanadianDollar = 141;
 inline constexpr uint32_t kControlPound = 142;
 
-inline constexpr std::size_t kRateEntrySize = 12;  // OK takes at most 11 characters and a zero byte
+inline constexpr std::size_t kRateEntrySize = kAcceptedRateSize;  // OK takes at most 11 characters and a zero byte
 // The edit box is read wider than that, so that spaces around a rate do not
 // push its last digits out.
 inline constexpr std::size_t kRateReadSize = 64;

@@ -435,6 +435,37 @@ TEST_F(UserRateTest, LargestAcceptedRateIsPublishedAsTyped) {
     EXPECT_EQ(Load32(fake.Block, kRateOffset), 2147483647u);
 }
 
+// Another program rewrites the block's user-defined fields after OK and
+// before command 131 runs: the command still publishes the rate that OK
+// validated, and a code of the four the flags can give.
+TEST_F(UserRateTest, BlockRewrittenAfterOkDoesNotChangeThePublishedRate) {
+    const char* kHostileTexts[] = {"99999999999", "21474.83648", "", "1"};
+    for (const char* hostile : kHostileTexts) {
+        SCOPED_TRACE(hostile);
+        ChooseUserDefined([&] {
+            Click(kControlFromEuro);
+            Type("1.08");
+            Click(kControlOk);
+            StoreUserRateText(fake.Block, hostile);
+            fake.Block[kUserNoCentsOffset] = 0xFF;
+            fake.Block[kUserFromEuroOffset] = 0x02;
+        });
+        EXPECT_EQ(Load32(fake.Block, kRateOffset), 108000u);
+        EXPECT_EQ(state.Settings.Rate, 108000);
+        EXPECT_EQ(BlockText(fake), "1.08000");
+        EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 16);
+        EXPECT_EQ(Load32(fake.Block, kScaleOffset), 10000000u);
+    }
+    // Seventeen bytes with no zero byte among them.
+    ChooseUserDefined([&] {
+        Type("6,55957");
+        Click(kControlOk);
+        std::memset(fake.Block + kUserRateTextOffset, '9', kUserRateTextSize);
+    });
+    EXPECT_EQ(Load32(fake.Block, kRateOffset), 655957u);
+    EXPECT_EQ(BlockText(fake), "6,55957");
+}
+
 TEST_F(UserRateTest, ACurrencyCommandTakesTheMarkBackAndLeavesTheUserFields) {
     ChooseUserDefined([&] {
         Click(kControlYen);  // no rates file: the message, the check box set
