@@ -35,18 +35,17 @@ std::size_t ContentStart(const std::string& content) {
     return content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
 
-std::vector<std::string> SplitLines(const std::string& content) {
-    std::vector<std::string> lines;
-    std::size_t start = ContentStart(content);
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos) end = content.size();
-        std::string line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
+// The line from start up to its line end, and start moved past it; false
+// at the end of the content. One line at a time: only the first two lines
+// that are not blank are needed, of a history of thousands.
+bool NextLine(const std::string& content, std::size_t& start, std::string& line) {
+    if (start >= content.size()) return false;
+    std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    line.assign(content, start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    return true;
 }
 
 // The fields of a CSV line, trimmed, with the empty fields that a trailing
@@ -66,20 +65,47 @@ std::vector<std::string> SplitFields(const std::string& line) {
 
 bool IsBlankLine(const std::string& line) { return Trim(line).empty(); }
 
+bool NextNonBlankLine(const std::string& content, std::size_t& start, std::string& line) {
+    while (NextLine(content, start, line)) {
+        if (!IsBlankLine(line)) return true;
+    }
+    return false;
+}
+
+// The bank's lines have a few dozen fields; a line of many more is not its
+// CSV, and splitting it would take far more memory than the input.
+constexpr std::size_t kCsvFieldLimit = 1000;
+
+bool HasTooManyFields(const std::string& line) {
+    std::size_t fields = 1;
+    for (char c : line) {
+        if (c == ',' && ++fields > kCsvFieldLimit) return true;
+    }
+    return false;
+}
+
 RatesParse ParseCsv(const std::string& content) {
     RatesParse parse;
     parse.Rates.Format = RatesFormat::Csv;
-    const std::vector<std::string> lines = SplitLines(content);
-    std::size_t i = 0;
-    while (i < lines.size() && IsBlankLine(lines[i])) ++i;
-    const std::vector<std::string> header = SplitFields(lines[i]);
-    ++i;
-    while (i < lines.size() && IsBlankLine(lines[i])) ++i;
-    if (i == lines.size()) {
+    const std::string tooManyFields =
+        "a line of more than " + std::to_string(kCsvFieldLimit) + " fields, not the bank's CSV";
+    std::size_t start = ContentStart(content);
+    std::string line;
+    NextNonBlankLine(content, start, line);  // there is one: the format was recognised from it
+    if (HasTooManyFields(line)) {
+        parse.Error = tooManyFields;
+        return parse;
+    }
+    const std::vector<std::string> header = SplitFields(line);
+    if (!NextNonBlankLine(content, start, line)) {
         parse.Error = "no line of rates after the header line";
         return parse;
     }
-    const std::vector<std::string> values = SplitFields(lines[i]);
+    if (HasTooManyFields(line)) {
+        parse.Error = tooManyFields;
+        return parse;
+    }
+    const std::vector<std::string> values = SplitFields(line);
     if (values.size() != header.size()) {
         parse.Error = "the line of rates has " + std::to_string(values.size()) +
                       " fields where the header line has " + std::to_string(header.size());

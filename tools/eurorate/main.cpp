@@ -3,10 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "tools/eurorate/ecb_rates.h"
+#include "tools/eurorate/read_input.h"
 #include "tools/eurorate/replace_file.h"
+#include "tools/eurorate/system_files.h"
 
 namespace {
 
@@ -20,28 +24,7 @@ const char kUsage[] =
     "CSV or XML in INPUT. OUTPUT is eurorate.ini in the current directory unless\n"
     "given; \"-\" writes to standard output.\n";
 
-bool ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        error = std::strerror(readErrno);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -53,10 +36,16 @@ int main(int argc, char** argv) {
     const std::string input = argv[1];
     const std::string output = argc == 3 ? argv[2] : "eurorate.ini";
 
+    // The rename would put the rates file in place of the bank's file.
+    if (output != "-" && IsSameFile(input, output)) {
+        std::fprintf(stderr, "eurorate: %s and %s are the same file; nothing written\n", input.c_str(),
+                     output.c_str());
+        return kExitFailure;
+    }
     std::string content;
     std::string error;
-    if (!ReadWholeFile(input, content, error)) {
-        std::fprintf(stderr, "eurorate: cannot read %s: %s\n", input.c_str(), error.c_str());
+    if (!ReadInputFile(input, kInputSizeLimit, content, error)) {
+        std::fprintf(stderr, "eurorate: %s\n", error.c_str());
         return kExitFailure;
     }
     const RatesParse parse = ParseReferenceRates(content);
@@ -91,4 +80,21 @@ int main(int argc, char** argv) {
         std::printf("eurorate: wrote %s with the rates of %s\n", output.c_str(), parse.Rates.Date.c_str());
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing is expected to throw past the size limit, but whatever does
+    // ends with a message and exit code 1, never with an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("eurorate: out of memory; nothing written\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "eurorate: %s; nothing written\n", e.what());
+    } catch (...) {
+        std::fputs("eurorate: unexpected failure; nothing written\n", stderr);
+    }
+    return kExitFailure;
 }

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tools/eurorate/system_files.h"
+
 namespace {
 
 std::string DirectoryOf(const std::string& path) {
@@ -50,11 +52,22 @@ bool WriteAll(int fd, const std::string& content) {
 }  // namespace
 
 bool ReplaceFile(const std::string& path, const std::string& content, std::string& error) {
+    // The rename would replace it as well: refused, as cp refuses to
+    // overwrite a file it may not write.
+    if (IsReadOnlyFile(path)) {
+        error = "cannot replace " + path + ": it is read-only";
+        return false;
+    }
     const std::string directory = DirectoryOf(path);
     std::string pattern = directory + "/.eurorate-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    // Created and registered for removal as one step for a signal that
+    // ends the tool, and likewise renamed or removed and forgotten.
+    HoldEndingSignals();
     int fd = mkstemp(name.data());
+    if (fd >= 0) RemoveOnEndingSignal(name.data());
+    ReleaseEndingSignals();
     if (fd < 0) {
         error = Reason("cannot create a temporary file in", directory);
         return false;
@@ -75,14 +88,15 @@ bool ReplaceFile(const std::string& path, const std::string& content, std::strin
         error = Reason("cannot close", temporary);
         ok = false;
     }
+    HoldEndingSignals();
     if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
         error = Reason("cannot rename the temporary file to", path);
         ok = false;
     }
-    if (!ok) {
-        unlink(temporary.c_str());
-        return false;
-    }
+    if (!ok) unlink(temporary.c_str());
+    ForgetRemoveOnEndingSignal();
+    ReleaseEndingSignals();
+    if (!ok) return false;
     // The rename itself reaches the disk with the directory.
     int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {

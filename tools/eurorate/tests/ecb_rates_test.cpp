@@ -164,6 +164,8 @@ TEST(EcbRates, InputThatIsNotTheRates) {
         {"CSV header alone", "Date, USD, JPY, \n", "no line of rates after the header line"},
         {"CSV line shorter than its header", "Date, USD, JPY, \n07 May 2031, 1.0913, \n",
          "the line of rates has 2 fields where the header line has 3"},
+        {"CSV header of 1001 fields", "Date" + std::string(1000, ',') + "\n1\n", "more than 1000 fields"},
+        {"CSV line of 1001 fields", "Date, USD\n1" + std::string(1000, ',') + "\n", "more than 1000 fields"},
     };
     for (const BadInputCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,7 +1,9 @@
 // The built tool, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -73,8 +75,15 @@ struct FailureCase {
 // temporary file is left.
 TEST(EurorateTool, FailuresLeaveTheRatesFileAlone) {
     const std::string old = "[NonEuropeanCurrencies]\r\ndollar=1.0500\r\n";
+    // One byte over the limit, taking no room on the disk.
+    TempDir large;
+    const std::string largeFile = large.Path + "/history.csv";
+    WriteBytes(largeFile, "Date, USD\n");
+    ASSERT_EQ(truncate(largeFile.c_str(), 64 * 1024 * 1024 + 1), 0);
     const FailureCase cases[] = {
         {FixturePath("absent.csv"), "cannot read"},
+        {Quoted(largeFile), "larger than 64 MB"},
+        {"/dev/zero", "larger than 64 MB"},  // no size to ask: read up to the limit only
         {FixturePath("not_rates.txt"), "not the bank's reference rates"},
         {FixturePath("truncated.xml"), "malformed XML"},
         {FixturePath("no_gbp.csv"), "GBP (pound): no rate in the input"},
@@ -91,6 +100,35 @@ TEST(EurorateTool, FailuresLeaveTheRatesFileAlone) {
         EXPECT_EQ(ReadBytes(dir.Path + "/eurorate.ini"), old);
         EXPECT_EQ(NamesIn(dir.Path), std::vector<std::string>{"eurorate.ini"});
     }
+}
+
+// An output that names the input, however it is spelt, or that is
+// read-only, is refused and stays as it was.
+TEST(EurorateTool, RefusesToReplaceTheInputOrAReadOnlyFile) {
+    TempDir dir;
+    const std::string daily = ReadBytes(std::string(EURORATE_FIXTURES) + "/daily.csv");
+    WriteBytes(dir.Path + "/daily.csv", daily);
+    ASSERT_EQ(link((dir.Path + "/daily.csv").c_str(), (dir.Path + "/hard.csv").c_str()), 0);
+    ASSERT_EQ(symlink("daily.csv", (dir.Path + "/soft.csv").c_str()), 0);
+    ASSERT_EQ(mkdir((dir.Path + "/sub").c_str(), 0755), 0);
+    const char* sameFile[] = {"daily.csv daily.csv", "daily.csv ./daily.csv", "daily.csv sub/../daily.csv",
+                              "daily.csv hard.csv", "daily.csv soft.csv", "soft.csv \"$PWD/daily.csv\""};
+    for (const char* arguments : sameFile) {
+        SCOPED_TRACE(arguments);
+        const ToolRun run = RunTool(dir, arguments);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_NE(run.Err.find("are the same file"), std::string::npos) << run.Err;
+        EXPECT_EQ(ReadBytes(dir.Path + "/daily.csv"), daily);
+    }
+
+    const std::string readOnly = dir.Path + "/eurorate.ini";
+    WriteBytes(readOnly, "old\r\n");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    const ToolRun run = RunTool(dir, "daily.csv");
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("cannot replace eurorate.ini: it is read-only"), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadBytes(readOnly), "old\r\n");
+    EXPECT_EQ(NamesIn(dir.Path).size(), 5u);  // no temporary file left
 }
 
 TEST(EurorateTool, WrongArgumentsShowTheUsage) {
