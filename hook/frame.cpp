@@ -50,6 +50,10 @@ int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtua
 }  // namespace
 
 int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t code, uintptr_t wParam, intptr_t lParam) {
+    if (state.InInstallingProcess) {
+        platform.CallNextHook(platform.Context, code, wParam, lParam);
+        return 0;
+    }
     // No block means no controller: a killed one leaves its hook behind, so
     // the converter is off rather than running on the last settings seen.
     const bool settingsRead = platform.ReadSettings(platform.Context, &state.Settings);

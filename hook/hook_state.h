@@ -38,6 +38,9 @@ struct HookState {
     char ConfirmText[kConfirmTextSize];
     SettingsSnapshot Settings;
     uint8_t BusyFlag;
+    // Set only in the process that installed the hook: the controller's own
+    // windows (the rate dialog's edit box among them) are never converted in.
+    uint8_t InInstallingProcess;
 };
 
 // The state a process starts with: the capture reset, the built-in settings.

@@ -44,7 +44,9 @@ int32_t DECLINECONVERSION(HookState& state, const HookPlatform& platform) {
 }
 
 int32_t TYPERESULT(HookState& state, const HookPlatform& platform) {
-    const SettingsSnapshot& settings = state.Settings;
+    // The keys that answer the question refresh state.Settings; the result is
+    // typed with the settings it was converted with.
+    const SettingsSnapshot settings = state.Settings;
     const uintptr_t focus = platform.FocusWindow(platform.Context);
     if (settings.ConfirmOn) {
         FILLCONFIRMTEXT(state);

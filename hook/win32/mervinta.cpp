@@ -99,6 +99,7 @@ LRESULT CALLBACK MERVINTAPROC(int code, WPARAM wParam, LPARAM lParam) {
 
 HHOOK WINAPI INSTALLHOOK() {
     HookHandle = SetWindowsHookExA(WH_KEYBOARD, MERVINTAPROC, ModuleInstance, 0);
+    State.InInstallingProcess = HookHandle != nullptr;
     return HookHandle;
 }
 

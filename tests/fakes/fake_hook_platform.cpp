@@ -26,6 +26,7 @@ uintptr_t FocusWindow(void* context) {
 bool AskYesNo(void* context, const char* text) {
     SystemOf(context).Calls.push_back("AskYesNo");
     SystemOf(context).Questions.push_back(text);
+    if (SystemOf(context).WhileAsking) SystemOf(context).WhileAsking();
     return SystemOf(context).AnswerYes;
 }
 

@@ -37,6 +37,9 @@ struct FakeHookSystem {
 
     uintptr_t Focus = 0x1234;
     bool AnswerYes = true;
+    // Runs while the question is open: the keys that answer it, and whatever
+    // the controller publishes meanwhile.
+    std::function<void()> WhileAsking;
     std::vector<std::string> Questions;
     std::vector<uintptr_t> Repainted;
     bool CapsLock = false;

@@ -7,6 +7,7 @@
 #include "hook/frame.h"
 #include "hook/hook_state.h"
 #include "tests/fakes/fake_hook_platform.h"
+#include "tests/fakes/key_text.h"
 
 namespace {
 
@@ -229,6 +230,68 @@ TEST_F(FrameTest, AEuroKeyAmongTheTypedKeysFromAForeignBlockNeverConverts) {
         PressAll({'1', '0', '0'});
         EXPECT_EQ(Press(euroKey), 0);
         EXPECT_TRUE(system.Keys.empty());
+    }
+}
+
+// The controller's own process has the library loaded and sees its own
+// keys: typing a rate into its dialog must never be converted.
+TEST_F(FrameTest, InTheInstallingProcessEveryEventOnlyPassesOn) {
+    state.InInstallingProcess = 1;
+    system.ClipboardHasText = true;
+    system.ClipboardText = "100";
+    for (uint32_t vk : {uint32_t{'1'}, 0xBEu, uint32_t{'0'}, uint32_t{'8'}, 0x23u, 0x08u, 0x23u}) {
+        system.Calls.clear();
+        EXPECT_EQ(Press(vk), 0);
+        EXPECT_EQ(system.Calls, std::vector<std::string>{"CallNextHook"});
+    }
+    EXPECT_TRUE(system.Keys.empty());
+    EXPECT_EQ(state.Amount.KeyCount, 0);
+    EXPECT_TRUE(system.ClipboardHasText);
+}
+
+// Whatever is published while the question is open, the result is the one
+// shown and is typed with the settings in force at the euro key.
+TEST_F(FrameTest, SettingsChangedWhileTheQuestionIsOpenDoNotReachTheTyping) {
+    struct Change {
+        const char* What;
+        uint8_t ConfirmedCode;
+        int32_t ConfirmedScale;
+        uint8_t OtherCode;
+        uint32_t OtherAppendSymbolOn;
+        uint32_t OtherSeparatorOn;
+        uint8_t OtherDecimalKey;
+        const char* Question;
+        const char* Typed;
+    };
+    const Change changes[] = {
+        {"francs to euro, then a pair without cents", 0, 1000, 17, 0, 0, 0xBC, "Result = 152,45", "<<<<152,45^"},
+        {"euro to francs, then to euro with the sign", 10, 10000000, 0, 1, 0, 0xBC, "Result = 6559,57", "<<<<6559,57^"},
+        {"grouping and another decimal key", 0, 1000, 0, 0, 1, 0xBE, "Result = 152,45", "<<<<152,45^"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.What);
+        state = InitialHookState();
+        system.Keys.clear();
+        SettingsSnapshot confirmed = FrancToEuro();
+        confirmed.ConfirmOn = 1;
+        confirmed.ConversionCode = change.ConfirmedCode;
+        confirmed.Scale = change.ConfirmedScale;
+        system.Publish(confirmed);
+        system.WhileAsking = [&] {
+            SettingsSnapshot other = confirmed;
+            other.ConversionCode = change.OtherCode;
+            other.Scale = 1000;
+            other.AppendSymbolOn = change.OtherAppendSymbolOn;
+            other.SeparatorOn = change.OtherSeparatorOn;
+            other.DecimalKey = change.OtherDecimalKey;
+            system.Publish(other);
+            EXPECT_EQ(Press(0x0D), 0);  // Return answers the box
+        };
+        PressAll({'1', '0', '0', '0'});
+        EXPECT_EQ(Press(0x23), 1);
+        EXPECT_EQ(system.Questions.back().substr(0, std::string(change.Question).size() + 1), std::string(change.Question) + " ");
+        EXPECT_EQ(KeyText(system.Keys), change.Typed);
+        system.WhileAsking = nullptr;
     }
 }
 
