@@ -8,6 +8,13 @@ constexpr uint8_t kKeypadZero = 0x60;
 // The result has 16 integer slots.
 constexpr uint64_t kWholePartLimit = 10000000000000000ULL;  // 10^16
 
+// The cents of remainder / divisor units, rounded half up on the exact
+// quotient: 100 for a remainder that rounds up to the next whole unit.
+// remainder < divisor < 2^31, so 200 * remainder + divisor stays below 2^40.
+uint32_t RoundedCents(uint32_t remainder, uint32_t divisor) {
+    return static_cast<uint32_t>((200u * static_cast<uint64_t>(remainder) + divisor) / (2u * static_cast<uint64_t>(divisor)));
+}
+
 bool IsDigitKey(uint8_t code) {
     return (code >= 0x30 && code <= 0x39) || (code >= 0x60 && code <= 0x69);
 }
@@ -35,8 +42,8 @@ bool CONVERTAMOUNT(HookState& state) {
     const uint32_t scale = static_cast<uint32_t>(settings.Scale);
     const uint32_t rate = static_cast<uint32_t>(settings.Rate);
     const bool withCents = code < 16;
-    // The cents step divides by Scale / 100; it gives cents 0..99 only for a
-    // Scale that is a positive multiple of 100.
+    // Out of euro with cents the controller publishes only multiples of 100
+    // (10^6 to 10^8); any other Scale there was not written by it.
     if (code >= 10 && withCents && scale % 100 != 0) return false;
     uint16_t power = 0;
     for (int position = kSlotCount - 1; position >= 0; --position) {
@@ -54,17 +61,11 @@ bool CONVERTAMOUNT(HookState& state) {
     uint32_t cents = 0;
     if (code < 10) {
         if (!WIDEDIVIDE(WIDEMULTIPLY(amountValue, scale), rate, &whole, &remainder)) return false;
-        // remainder < Rate < 2^31, so the product stays below 2^51.
-        const uint32_t millionths = static_cast<uint32_t>(static_cast<uint64_t>(remainder) * 1000000u / rate);
-        cents = millionths / 10000;
-        if (millionths % 10000 >= 5000) ++cents;
+        cents = RoundedCents(remainder, rate);
     } else {
         if (!WIDEDIVIDE(WIDEMULTIPLY(amountValue, rate), scale, &whole, &remainder)) return false;
         if (withCents) {
-            const uint32_t divisor = scale / 100;  // at least 1, checked above
-            const uint32_t half = divisor / 2;
-            cents = remainder / divisor;
-            if (half > 0 && remainder % divisor >= half) ++cents;
+            cents = RoundedCents(remainder, scale);
         } else if (2u * remainder >= scale) {  // remainder < Scale < 2^31: no overflow
             ++whole;
         }

@@ -195,8 +195,8 @@ TEST(Convert, RandomAmountsAndRatesOverTheWholeCapturableRange) {
             case 3:  // any Scale and Rate out of euro without cents
                 pair = {static_cast<uint8_t>(16 + random() % 240), static_cast<int32_t>(LogUniform(random, 31)), static_cast<int32_t>(LogUniform(random, 31))};
                 break;
-            default: {  // out of euro with cents: Scale a multiple of 200
-                const int32_t scale = static_cast<int32_t>(200 * (1 + random() % (INT32_MAX / 200)));
+            default: {  // out of euro with cents: Scale a multiple of 100, odd halves included
+                const int32_t scale = static_cast<int32_t>(100 * (1 + random() % (INT32_MAX / 100)));
                 pair = {static_cast<uint8_t>(10 + random() % 6), scale, static_cast<int32_t>(LogUniform(random, 31))};
                 break;
             }
@@ -250,6 +250,9 @@ const ExampleCase kExamples[] = {
     {"mixed digit keys", "1#00", 0, 1000, 655957, "--------------1524", 14},
     {"one decimal digit is tenths", "1#5,2", 10, 10000000, 655957, "--------------9971", 14},
     {"a Scale of 100 has no rounding step", "12,34", 10, 100, 1, "--------------1234", 14},
+    // Scale / 100 odd: 0.004 is below one half cent and rounds down, 0.006 up.
+    {"Scale 500: 0.004 rounds down", "0,01", 10, 500, 2, "---------------000", 15},
+    {"Scale 500: 0.006 rounds up", "0,03", 10, 500, 1, "---------------001", 15},
     // Eighteen digits without a decimal key run on into the cents.
     {"eighteen digits, lire to euro", "123456789012345678", 7, 1, 193627, "----63760110424861", 4},
 };
