@@ -55,6 +55,10 @@ void TOGGLEOPTION(const ControllerPlatform& platform, uint32_t command, uint32_t
     publish(platform, flag);
 }
 
+void OPENPAGE(const ControllerPlatform& platform, const char* page, const char* siteCommandLine) {
+    if (!platform.OpenShippedPage(platform.Context, page)) platform.RunCommandLine(platform.Context, siteCommandLine);
+}
+
 }  // namespace
 
 const CurrencyChoice* FindCurrencyChoice(uint32_t command) {
@@ -112,10 +116,10 @@ void HANDLECOMMAND(ControllerState& state, const ControllerPlatform& platform, u
         platform.ShowMessage(platform.Context, state.MainWindow, kAboutText, kAboutTitle, 0);
         return;
     case kCommandHelp:
-        platform.RunCommandLine(platform.Context, kHelpCommandLine);
+        OPENPAGE(platform, kHelpPage, kHelpCommandLine);
         return;
     case kCommandDownloadRates:
-        platform.RunCommandLine(platform.Context, kRatesCommandLine);
+        OPENPAGE(platform, kRatesPage, kRatesCommandLine);
         return;
     case kCommandUserDefined:
         USERDEFINEDCOMMAND(state, platform, platform.RunUserRateDialog(platform.Context));

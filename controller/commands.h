@@ -29,6 +29,10 @@ inline constexpr uint32_t kCommandDownloadRates = 138;
 #define KAMBRELIX_WEB_SITE "http://www.kambrelix.example/"
 inline constexpr char kAboutTitle[] = "About Kambrelix";
 inline constexpr char kAboutText[] = "KAMBRELIX 3.1 (c) 1998-2026 Kambrelix Software\r" KAMBRELIX_WEB_SITE;
+// The pages as shipped in the web folder beside TALVOR.exe; the site's
+// copies are the fall-back when a page is not there.
+inline constexpr char kHelpPage[] = "index.htm";
+inline constexpr char kRatesPage[] = "currency.htm";
 inline constexpr char kHelpCommandLine[] = "explorer " KAMBRELIX_WEB_SITE "index.htm";
 inline constexpr char kRatesCommandLine[] = "explorer " KAMBRELIX_WEB_SITE "currency.htm";
 

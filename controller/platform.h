@@ -54,4 +54,8 @@ struct ControllerPlatform {
     // The open dialog active again with the keyboard focus on item, its text
     // selected: after a message box it owned has closed.
     void (*FocusItem)(void* context, uintptr_t dialog, uint32_t item);
+    // Opens page, a file of the web folder beside the program, with whatever
+    // shows web pages, maximised. False, with nothing done, when there is no
+    // such file.
+    bool (*OpenShippedPage)(void* context, const char* page);
 };

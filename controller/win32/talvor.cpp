@@ -83,6 +83,28 @@ void ShowMessage(void*, uintptr_t owner, const char* text, const char* caption, 
 
 void RunCommandLine(void*, const char* commandLine) { WinExec(commandLine, SW_SHOWMAXIMIZED); }
 
+// The page is handed to the shell as a file, never put into a command line,
+// so no folder name can add words to a command. Wide calls: the folder may
+// have any name.
+bool OpenShippedPage(void*, const char* page) {
+    static wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+    if (length == 0 || length >= 32768) return false;
+    DWORD end = length;
+    while (end > 0 && path[end - 1] != L'\\' && path[end - 1] != L'/') --end;
+    const wchar_t folder[] = L"web\\";
+    std::size_t pageLength = 0;
+    while (page[pageLength] != '\0') ++pageLength;
+    if (end + 4 + pageLength >= 32768) return false;
+    for (std::size_t i = 0; i < 4; ++i) path[end++] = folder[i];
+    for (std::size_t i = 0; i < pageLength; ++i) path[end++] = static_cast<wchar_t>(page[i]);
+    path[end] = L'\0';
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+    ShellExecuteW(MainWindow, L"open", path, nullptr, nullptr, SW_SHOWMAXIMIZED);
+    return true;
+}
+
 int32_t RunUserRateDialog(void*) {
     return static_cast<int32_t>(DialogBoxParamA(ModuleInstance, "BOITE_1", MainWindow, USERDEFINEDPROC, 0));
 }
@@ -130,7 +152,7 @@ const ControllerPlatform Platform = {
     nullptr,      Store,        Load,        StoreRateText, LoadRateText,      SetMenuMark,
     GrayMenuItem, PostCommand,  Quit,        ShowMessage,   RunCommandLine,    RunUserRateDialog,
     PlaceDialog,  CheckRadio,   SetCheckBox, SetItemText,   GetItemText,       FinishDialog,
-    ReadProfileString, FocusItem,
+    ReadProfileString, FocusItem, OpenShippedPage,
 };
 
 // The window.

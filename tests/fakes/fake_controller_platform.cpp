@@ -112,6 +112,14 @@ void FocusItem(void* context, uintptr_t, uint32_t item) {
     Of(context).Focused.push_back(item);
 }
 
+bool OpenShippedPage(void* context, const char* page) {
+    FakeController& fake = Of(context);
+    fake.Calls.push_back("OpenShippedPage");
+    if (fake.ShippedPages.count(page) == 0) return false;
+    fake.OpenedPages.push_back(page);
+    return true;
+}
+
 // As the platform's profile read: the value, or the default when the file or
 // the key is missing, cut to size - 1 characters.
 std::size_t ReadProfileString(void* context, const char* section, const char* key, const char* defaultText,
@@ -140,5 +148,5 @@ ControllerPlatform MakeFakeControllerPlatform(FakeController& fake) {
     return {&fake,           Store,           Load,       StoreRateText,    LoadRateText,
             SetMenuMark,   GrayMenuItem,    PostCommand, Quit,            ShowMessage,
             RunCommandLine,  RunUserRateDialog, PlaceDialog, CheckRadio, SetCheckBox,
-            SetItemText,  GetItemText,  FinishDialog,  ReadProfileString, FocusItem};
+            SetItemText,  GetItemText,  FinishDialog,  ReadProfileString, FocusItem, OpenShippedPage};
 }
