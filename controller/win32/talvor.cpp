@@ -193,14 +193,29 @@ void RESTOREFROMTRAY(HWND window) {
 }
 
 // The whole picture at every paint, whatever part is invalid; 200 rows are
-// copied from the 182 of the bitmap.
+// copied from the 182 of the bitmap. The client area is larger than the
+// picture (by two pixels under Wine, more once the window is resized): the
+// rest takes the picture's own background, the colour of its bottom-left
+// pixel, so no strip of another colour shows beside it.
 void PAINTPICTURE(HWND window) {
     PAINTSTRUCT paint;
     HDC windowContext = BeginPaint(window, &paint);
     HDC memoryContext = CreateCompatibleDC(windowContext);
-    SelectObject(memoryContext, PictureHandle);
+    HGDIOBJ previous = SelectObject(memoryContext, PictureHandle);
     BitBlt(windowContext, 0, 0, 320, 200, memoryContext, 0, 0, SRCCOPY);
+    const COLORREF background = GetPixel(memoryContext, 0, 181);
+    SelectObject(memoryContext, previous);
     DeleteDC(memoryContext);
+    RECT client;
+    GetClientRect(window, &client);
+    if (background != CLR_INVALID) {
+        HBRUSH brush = CreateSolidBrush(background);
+        const RECT right = {320, 0, client.right, client.bottom};
+        const RECT below = {0, 182, 320, client.bottom};
+        if (right.right > right.left) FillRect(windowContext, &right, brush);
+        if (below.bottom > below.top) FillRect(windowContext, &below, brush);
+        DeleteObject(brush);
+    }
     EndPaint(window, &paint);
 }
 

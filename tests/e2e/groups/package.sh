@@ -49,3 +49,22 @@ case_help_opens_the_shipped_pages() {
   fi
   [ ${#problems[@]} -eq 0 ] || fail "${problems[*]}"
 }
+
+# The shown window: the client area beyond the picture's 320 x 182 pixels
+# (to its right and below it) has the picture's blue, not a white strip.
+case_window_outside_the_picture_is_its_background() {
+  probe post-window KAMBRELIX '' 143 0 0x203 >/dev/null
+  probe wait-visible KAMBRELIX 5000 >/dev/null || fail "the controller's window does not open"
+  local l t r b shot=$E2E_RUN/window.png x y colour problems=()
+  read -r l t r b <<<"$(probe window-rect KAMBRELIX)"
+  sleep 0.5
+  e2e_screenshot "$shot"
+  # Inside the frame, at the bottom right and the bottom left of the client.
+  for x in $((r - 6)) $((l + 10)); do
+    y=$((b - 6))
+    colour=$(convert "$shot" -format "%[pixel:p{$x,$y}]" info:)
+    [ "$colour" = 'srgb(0,51,153)' ] || problems+=("$x,$y is $colour")
+  done
+  probe post-window KAMBRELIX '' 0x112 0xF020 0 >/dev/null  # minimised: back to the tray
+  [ ${#problems[@]} -eq 0 ] || fail "outside the picture: ${problems[*]}"
+}
