@@ -22,6 +22,13 @@ struct HookPlatform {
     void (*Repaint)(void* context, uintptr_t window);
     bool (*IsCapsLockOn)(void* context);
     void (*KeyEvent)(void* context, uint8_t virtualKey, bool release);
+    // Whether the keyboard layout of the calling thread types the euro sign
+    // with Ctrl+Alt+E (most layouts with an AltGr key; US and UK do not).
+    bool (*LayoutTypesEuroWithCtrlAltE)(void* context);
+    // A synthesised key event that carries a character instead of a key
+    // (KEYEVENTF_UNICODE), for what the layout cannot type. It joins the
+    // input after the key events before it, as they do.
+    void (*CharacterEvent)(void* context, uint16_t character, bool release);
     void (*Beep)(void* context);
 
     // Clipboard capture: ask the focus and active windows to copy their

@@ -19,6 +19,22 @@ uint8_t SeparatorKey(const SettingsSnapshot& settings) {
 
 uint8_t FirstDigitOf(const HookState& state) { return state.FirstDigit < kIntegerSlotCount ? state.FirstDigit : 15; }
 
+// Ctrl+Alt+E where the layout gives the euro sign with it; elsewhere (US,
+// UK, ...) those keys type nothing, and the sign goes as a character.
+void TYPEEUROSIGN(const HookPlatform& platform) {
+    if (platform.LayoutTypesEuroWithCtrlAltE(platform.Context)) {
+        KeyDown(platform, kVkControl);
+        KeyDown(platform, kVkMenu);
+        KeyDown(platform, kVkE);
+        KeyUp(platform, kVkE);
+        KeyUp(platform, kVkMenu);
+        KeyUp(platform, kVkControl);
+        return;
+    }
+    platform.CharacterEvent(platform.Context, kEuroSign, false);
+    platform.CharacterEvent(platform.Context, kEuroSign, true);
+}
+
 }  // namespace
 
 void TAPKEY(const HookPlatform& platform, uint8_t virtualKey) {
@@ -71,12 +87,7 @@ int32_t TYPERESULT(HookState& state, const HookPlatform& platform) {
     }
     if (settings.AppendSymbolOn && settings.ConversionCode < 10) {
         TAPKEY(platform, kVkSpace);
-        KeyDown(platform, kVkControl);
-        KeyDown(platform, kVkMenu);
-        KeyDown(platform, kVkE);
-        KeyUp(platform, kVkE);
-        KeyUp(platform, kVkMenu);
-        KeyUp(platform, kVkControl);
+        TYPEEUROSIGN(platform);
     }
     // This last press empties the capture once the typed keys come back, so
     // the next euro key cannot convert the typed result again.

@@ -13,6 +13,7 @@ inline constexpr uint8_t kVkMenu = 0x12;
 inline constexpr uint8_t kVkCapital = 0x14;
 inline constexpr uint8_t kVkSpace = 0x20;
 inline constexpr uint8_t kVkE = 0x45;
+inline constexpr uint16_t kEuroSign = 0x20AC;
 
 // One key-down followed at once by its key-up.
 void TAPKEY(const HookPlatform& platform, uint8_t virtualKey);

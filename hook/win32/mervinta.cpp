@@ -46,6 +46,23 @@ void KeyEvent(void*, uint8_t virtualKey, bool release) {
     keybd_event(virtualKey, 0, release ? KEYEVENTF_KEYUP : 0, 0);
 }
 
+// VkKeyScanExW gives the key in the low byte and the shift state in the
+// high one: 2 Ctrl, 4 Alt, 1 Shift; -1 when the layout has no key for it.
+bool LayoutTypesEuroWithCtrlAltE(void*) {
+    const SHORT key = VkKeyScanExW(0x20AC, GetKeyboardLayout(0));
+    if (key == -1) return false;
+    return LOBYTE(key) == 'E' && (HIBYTE(key) & 7) == 6;
+}
+
+void CharacterEvent(void*, uint16_t character, bool release) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = 0;
+    input.ki.wScan = character;
+    input.ki.dwFlags = KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0);
+    SendInput(1, &input, sizeof input);
+}
+
 void Beep(void*) { MessageBeep(MB_ICONASTERISK); }
 
 HGLOBAL LockedClipboardData = nullptr;
@@ -80,8 +97,8 @@ void EmptyAndCloseClipboard(void*) {
 
 const HookPlatform Win32Platform = {
     nullptr,      ReadSettings, CallNextHook,  FocusWindow,   AskYesNo,
-    Repaint,      IsCapsLockOn, KeyEvent,      Beep,          CopySelection,
-    OpenClipboardText,          EmptyAndCloseClipboard,
+    Repaint,      IsCapsLockOn, KeyEvent,      LayoutTypesEuroWithCtrlAltE, CharacterEvent,
+    Beep,         CopySelection, OpenClipboardText, EmptyAndCloseClipboard,
 };
 
 }  // namespace

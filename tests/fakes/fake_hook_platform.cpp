@@ -45,6 +45,16 @@ void KeyEvent(void* context, uint8_t virtualKey, bool release) {
     SystemOf(context).Keys.push_back({virtualKey, release});
 }
 
+bool LayoutTypesEuroWithCtrlAltE(void* context) {
+    SystemOf(context).Calls.push_back("LayoutTypesEuroWithCtrlAltE");
+    return SystemOf(context).LayoutHasCtrlAltEuro;
+}
+
+void CharacterEvent(void* context, uint16_t character, bool release) {
+    SystemOf(context).Calls.push_back("CharacterEvent");
+    SystemOf(context).Keys.push_back({kVkPacket, release, character});
+}
+
 void Beep(void* context) {
     SystemOf(context).Calls.push_back("Beep");
     ++SystemOf(context).Beeps;
@@ -86,8 +96,9 @@ void FakeHookSystem::Publish(const SettingsSnapshot& settings) {
 
 HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
     return HookPlatform{&system,       ReadSettings,  CallNextHook, FocusWindow,   AskYesNo,
-                        Repaint,       IsCapsLockOn,  KeyEvent,     Beep,          CopySelection,
-                        OpenClipboardText,            EmptyAndCloseClipboard};
+                        Repaint,       IsCapsLockOn,  KeyEvent,     LayoutTypesEuroWithCtrlAltE,
+                        CharacterEvent, Beep,         CopySelection, OpenClipboardText,
+                        EmptyAndCloseClipboard};
 }
 
 std::vector<KeyEventRecord> Taps(const std::vector<uint8_t>& virtualKeys) {

@@ -11,10 +11,15 @@
 #include "hook/platform.h"
 #include "shared/settings_block.h"
 
+// A character event (CharacterEvent) records as VK_PACKET with its character.
+inline constexpr uint8_t kVkPacket = 0xE7;
 struct KeyEventRecord {
     uint8_t VirtualKey;
     bool Release;
-    bool operator==(const KeyEventRecord& other) const { return VirtualKey == other.VirtualKey && Release == other.Release; }
+    uint16_t Character = 0;
+    bool operator==(const KeyEventRecord& other) const {
+        return VirtualKey == other.VirtualKey && Release == other.Release && Character == other.Character;
+    }
 };
 
 struct NextHookCall {
@@ -43,6 +48,7 @@ struct FakeHookSystem {
     std::vector<std::string> Questions;
     std::vector<uintptr_t> Repainted;
     bool CapsLock = false;
+    bool LayoutHasCtrlAltEuro = true;  // as a layout with AltGr+E does
     int Beeps = 0;
 
     bool ClipboardHasText = false;

@@ -35,6 +35,9 @@ std::string KeyText(const std::vector<KeyEventRecord>& keys) {
         if (Matches(keys, i, euroSign)) {
             text += 'E';
             i += euroSign.size();
+        } else if (Matches(keys, i, {{kVkPacket, false, 0x20AC}, {kVkPacket, true, 0x20AC}})) {
+            text += "\u20AC";
+            i += 2;
         } else if (i + 1 < keys.size() && !keys[i].Release && keys[i + 1].Release && keys[i].VirtualKey == keys[i + 1].VirtualKey) {
             text += TapText(keys[i].VirtualKey);
             i += 2;

@@ -34,6 +34,7 @@ struct TypingCase {
     uint8_t KeyCount;
     bool CapsLock;
     const char* Typed;
+    bool LayoutHasCtrlAltEuro = true;
 };
 
 const TypingCase kTypingCases[] = {
@@ -51,6 +52,10 @@ const TypingCase kTypingCases[] = {
     {"caps lock on", "15", "24", 0, 0, 0, 0xBC, 3, true, "CS<<<15,24^"},
     {"a foreign separator key types the comma key", "15", "24", 0, 0, 0, 0x23, 3, false, "<<<15,24^"},
     {"grouping, cents and euro sign together", "1234567", "89", 0, 1, 1, 0xBC, 4, false, "<<<<1 234 567,89 E^"},
+    // A layout without the sign on Ctrl+Alt+E (US, UK): the sign goes as a character.
+    {"euro sign as a character", "15", "24", 0, 0, 1, 0xBC, 3, false, "<<<15,24 \u20AC^", false},
+    {"no euro sign asked: the layout does not matter", "15", "24", 0, 0, 0, 0xBC, 3, false, "<<<15,24^", false},
+    {"out of euro: no sign on any layout", "99", "97", 10, 0, 1, 0xBC, 5, false, "<<<<<99,97^", false},
 };
 
 struct TypingTest : ::testing::Test {
@@ -64,6 +69,7 @@ TEST_F(TypingTest, TypesTheExactKeySequenceForEachResultAndOptionSet) {
         SCOPED_TRACE(c.What);
         system = FakeHookSystem{};
         system.CapsLock = c.CapsLock;
+        system.LayoutHasCtrlAltEuro = c.LayoutHasCtrlAltEuro;
         state = InitialHookState();
         state.Settings.ConversionCode = c.ConversionCode;
         state.Settings.SeparatorOn = c.SeparatorOn;
