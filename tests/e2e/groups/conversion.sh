@@ -122,22 +122,21 @@ case_confirmation_no_then_yes() {
   expect_text 1000,76
 }
 
-# The euro sign is Ctrl+Alt+E after a space. The US layout types nothing for
-# it under Wine, so the keys themselves are checked; only results in euro
-# get the sign.
+# The euro sign after a space. The US layout has no euro sign on
+# Ctrl+Alt+E (those keys typed nothing there): the sign goes as a character
+# event (VK_PACKET) and Notepad shows it. Only results in euro get the sign.
+# (The Ctrl+Alt+E sequence of the layouts that have it: the unit tests.)
 case_euro_sign() {
   given_option 127 1
   keylog_start
   type_amount 100 1 0 0
   keys End
-  expect_text '15,24 '
+  expect_text '15,24 \x80'
+  # Wine's low-level hook reports the character's key-up without its up
+  # flag; one sign in Notepad shows it was a release.
   expect_injected "$(taps 08 08 08 61 65 BC 62 64 20)
-down 0x11
-down 0x12
-down 0x45
-up 0x45
-up 0x12
-up 0x11
+down 0xE7
+down 0xE7
 $(taps 11)"
 
   given_conversion 103

@@ -68,3 +68,4 @@ case_window_outside_the_picture_is_its_background() {
   probe post-window KAMBRELIX '' 0x112 0xF020 0 >/dev/null  # minimised: back to the tray
   [ ${#problems[@]} -eq 0 ] || fail "outside the picture: ${problems[*]}"
 }
+
