@@ -234,6 +234,43 @@ RatesParse ParseXml(const std::string& content) {
 
 std::string QuotedRate(const std::string& text) { return "\"" + text + "\""; }
 
+std::string LowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// What users give instead of the bank's file, most often: the zip the CSV
+// comes in, the CSV once a spreadsheet has saved it with semicolons, the
+// rates page saved from the browser. Each gets a message that says what to
+// do; nullptr for anything else.
+const char* WrongInputAdvice(const std::string& content) {
+    if (content.compare(0, 4, "PK\x03\x04") == 0 || content.compare(0, 4, "PK\x05\x06") == 0) {
+        return "a zip archive, not the rates themselves: unzip it first (the bank's eurofxref.zip holds "
+               "eurofxref.csv) and give eurorate the CSV file inside";
+    }
+    std::size_t i = ContentStart(content);
+    while (i < content.size() && IsBlank(content[i])) ++i;
+    if (i < content.size() && content[i] == '<') {
+        const std::string head = LowerCase(content.substr(i, 4096));
+        if (head.find("<html") != std::string::npos && head.find("<cube") == std::string::npos) {
+            return "a web page saved from the browser, not the bank's file: download the daily rates file "
+                   "itself (the zip with the CSV, or the XML) and give eurorate that";
+        }
+        return nullptr;
+    }
+    std::size_t lineEnd = content.find('\n', i);
+    const std::string firstLine = content.substr(i, lineEnd == std::string::npos ? std::string::npos : lineEnd - i);
+    const std::size_t semicolon = firstLine.find(';');
+    if (semicolon == std::string::npos || firstLine.find(',') < semicolon) return nullptr;
+    std::string field = Trim(firstLine.substr(0, semicolon));
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
+    if (!EqualsIgnoringCase(field, "Date")) return nullptr;
+    return "a CSV with semicolons, as a spreadsheet saves it: give eurorate the bank's file as downloaded "
+           "(eurofxref.csv, with commas), not a copy saved from a spreadsheet";
+}
+
 }  // namespace
 
 RatesFormat DetectRatesFormat(const std::string& content) {
@@ -251,6 +288,11 @@ RatesFormat DetectRatesFormat(const std::string& content) {
 }
 
 RatesParse ParseReferenceRates(const std::string& content) {
+    if (const char* advice = WrongInputAdvice(content)) {
+        RatesParse parse;
+        parse.Error = advice;
+        return parse;
+    }
     switch (DetectRatesFormat(content)) {
     case RatesFormat::Csv:
         return ParseCsv(content);

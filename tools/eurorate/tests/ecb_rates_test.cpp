@@ -158,7 +158,14 @@ TEST(EcbRates, InputThatIsNotTheRates) {
         {"empty", "", "not the bank's reference rates"},
         {"text", Fixture("not_rates.txt"), "not the bank's reference rates"},
         {"CSV without its header", "07 May 2031, 1.0913, 168.27\n", "not the bank's reference rates"},
-        {"the web page", Fixture("rates_page.html"), "XML without any exchange rate"},
+        // The usual wrong inputs are named, with what to do instead.
+        {"the web page", Fixture("rates_page.html"), "a web page saved from the browser"},
+        {"a page saved with the browser's mark", "<!-- saved from url=(0044) -->\r\n<HTML><BODY>USD 1.09</BODY></HTML>",
+         "a web page saved from the browser"},
+        {"the zip", std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + "eurofxref.csv", "unzip it first"},
+        {"semicolons", "Date;USD;JPY;\r\n07 May 2031;1,0913;168,27;\r\n", "a CSV with semicolons"},
+        {"semicolons, quoted", "\xEF\xBB\xBF\"Date\";\"USD\"\n\"07 May 2031\";\"1,0913\"\n", "a CSV with semicolons"},
+        {"an XML that merely mentions html", "<Cube><Cube currency='USD' rate='1.09'/></Cube><!-- <html -->", ""},
         {"cut-off XML", Fixture("truncated.xml"), "malformed XML at line 6"},
         {"unquoted attribute", "<Cube currency=USD rate=1.0913/>", "malformed XML at line 1"},
         {"CSV header alone", "Date, USD, JPY, \n", "no line of rates after the header line"},
@@ -170,6 +177,10 @@ TEST(EcbRates, InputThatIsNotTheRates) {
     for (const BadInputCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const RatesParse parse = ParseReferenceRates(c.Content);
+        if (c.Error[0] == '\0') {
+            EXPECT_TRUE(parse.Ok) << parse.Error;
+            continue;
+        }
         EXPECT_FALSE(parse.Ok);
         EXPECT_NE(parse.Error.find(c.Error), std::string::npos) << parse.Error;
     }
