@@ -21,20 +21,39 @@ const char kUsage[] =
     "usage: eurorate INPUT [OUTPUT]\n"
     "Writes the rates file for the user-defined rate (keys dollar, yen, candollar,\n"
     "pound) from the European Central Bank's daily euro reference rates, saved as\n"
-    "CSV or XML in INPUT. OUTPUT is eurorate.ini in the current directory unless\n"
-    "given; \"-\" writes to standard output.\n";
+    "CSV (unzipped, with commas) or XML in INPUT. OUTPUT is the file to write,\n"
+    "\"-\" for standard output; without it the file is ";
+
+void PrintUsage(std::FILE* stream) {
+    std::fputs(kUsage, stream);
+    std::fprintf(stream, "%s.\n", DefaultRatesFilePath().c_str());
+}
+
+#ifdef _WIN32
+// Writing into the Windows directory takes an administrator on most
+// systems: the refusal says what to do instead.
+void ExplainDenied(const std::string& output) {
+    std::fprintf(stderr,
+                 "eurorate: %s may be written only by an administrator. Either run eurorate from a\n"
+                 "Command Prompt opened with \"Run as administrator\", or name the output file yourself\n"
+                 "(for example: eurorate eurofxref.csv eurorate.ini) and copy that file into the\n"
+                 "Windows directory.\n",
+                 output.c_str());
+}
+#endif
 
 int Run(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-        std::fputs(kUsage, stdout);
+        PrintUsage(stdout);
         return 0;
     }
     if (argc < 2 || argc > 3) {
-        std::fputs(kUsage, stderr);
+        PrintUsage(stderr);
         return kExitUsage;
     }
     const std::string input = argv[1];
-    const std::string output = argc == 3 ? argv[2] : "eurorate.ini";
+    const bool outputNamed = argc == 3;
+    const std::string output = outputNamed ? argv[2] : DefaultRatesFilePath();
 
     // The rename would put the rates file in place of the bank's file.
     if (output != "-" && IsSameFile(input, output)) {
@@ -71,7 +90,13 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (!ReplaceFile(output, file.Content, error)) {
+        const bool denied = errno == EACCES || errno == EPERM;
         std::fprintf(stderr, "eurorate: %s; %s unchanged\n", error.c_str(), output.c_str());
+#ifdef _WIN32
+        if (denied && !outputNamed) ExplainDenied(output);
+#else
+        (void)denied;
+#endif
         return kExitFailure;
     }
     if (parse.Rates.Date.empty()) {

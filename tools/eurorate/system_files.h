@@ -24,3 +24,8 @@ void ReleaseEndingSignals();
 // console closed, on Windows) end the process, until Forget is called.
 void RemoveOnEndingSignal(const char* path);
 void ForgetRemoveOnEndingSignal();
+
+// Where the rates file goes when no output is named: eurorate.ini in the
+// current directory, or on Windows in the Windows directory, where the
+// controller reads it.
+std::string DefaultRatesFilePath();

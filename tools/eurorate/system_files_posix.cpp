@@ -73,3 +73,5 @@ void RemoveOnEndingSignal(const char* path) {
 }
 
 void ForgetRemoveOnEndingSignal() { g_temporaryArmed = 0; }
+
+std::string DefaultRatesFilePath() { return "eurorate.ini"; }

@@ -55,3 +55,12 @@ void RemoveOnEndingSignal(const char* path) {
 }
 
 void ForgetRemoveOnEndingSignal() { g_temporaryArmed = 0; }
+
+std::string DefaultRatesFilePath() {
+    char directory[MAX_PATH + 1] = {};
+    const UINT length = GetWindowsDirectoryA(directory, sizeof directory);
+    if (length == 0 || length >= sizeof directory) return "eurorate.ini";
+    std::string path(directory, length);
+    if (path.back() != '\\') path += '\\';
+    return path + "eurorate.ini";
+}

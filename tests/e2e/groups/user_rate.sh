@@ -439,3 +439,36 @@ case_rates_file_from_eurorate_tool() {
   expect_block ConversionCode=0 Scale=1000 Rate=85417 UserRateText=0.85417
   expect_conversion_of_100 117,07
 }
+
+# eurorate.exe, as the Windows package ships it, run under Wine without an
+# output named: it writes eurorate.ini into the Windows directory, where the
+# dollar button reads it. A read-only rates file there is left alone, with a
+# message that says so. (Wine runs as this machine's user, so its Windows
+# directory never refuses the tool: the advice to run it as administrator
+# cannot show here.)
+case_rates_file_from_eurorate_exe() {
+  local tool=${E2E_EURORATE_EXE:-$(dirname "$E2E_TALVOR_SOURCE")/eurorate.exe}
+  [ -f "$tool" ] || fail "no eurorate.exe at $tool"
+  cp "$E2E_SOURCE_DIR/../fixtures/ecb/daily.xml" "$E2E_PREFIX/drive_c/daily.xml"
+  e2e_wine "$tool" 'C:\daily.xml' >"$E2E_LOGS/eurorate-exe.log" 2>&1 ||
+    fail "eurorate.exe failed: $(cat "$E2E_LOGS/eurorate-exe.log")"
+  [ -f "$RATES_FILE" ] || fail "eurorate.exe wrote no eurorate.ini into the Windows directory"
+  open_rate_dialog
+  click_item 139
+  expect_entry 1.0913
+  set_no_cents 0
+  choose_direction 134
+  click_item 136
+  expect_rate_dialog_closed
+  expect_block ConversionCode=0 Scale=1000 Rate=109130 UserRateText=1.09130
+  expect_conversion_of_100 91,63
+
+  # Without write bits Wine shows the file as read-only.
+  local code=0
+  chmod a-w "$RATES_FILE"
+  e2e_wine "$tool" 'C:\daily.xml' >"$E2E_LOGS/eurorate-exe-denied.log" 2>&1 || code=$?
+  chmod u+w "$RATES_FILE"
+  [ "$code" = 1 ] || fail "eurorate.exe over a read-only file exited with $code"
+  grep -q 'eurorate.ini: it is read-only' "$E2E_LOGS/eurorate-exe-denied.log" ||
+    fail "the refusal does not say why: $(cat "$E2E_LOGS/eurorate-exe-denied.log")"
+}
