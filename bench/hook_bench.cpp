@@ -15,9 +15,13 @@ constexpr int32_t kHcAction = 0;
 constexpr int32_t kKeyRelease = static_cast<int32_t>(0xC0000001u);  // transition and previous-state bits
 constexpr uint32_t kVkEnd = 0x23;
 
-// Counts the synthesised key events, so that a refused conversion shows.
+// Counts the synthesised key events, so that a refused conversion shows,
+// and keeps the latest ones to hand back as the application would.
 struct Counts {
     uint64_t KeyEvents;
+    uint8_t Typed[64];
+    bool TypedRelease[64];
+    int TypedCount;
 };
 
 bool ReadNothing(void*, SettingsSnapshot*) { return true; }  // the snapshot set up below stays in force
@@ -26,7 +30,17 @@ uintptr_t NoWindow(void*) { return 0; }
 bool AnswerYes(void*, const char*) { return true; }
 void RepaintNothing(void*, uintptr_t) {}
 bool CapsLockOff(void*) { return false; }
-void CountKeyEvent(void* context, uint8_t, bool) { ++static_cast<Counts*>(context)->KeyEvents; }
+void CountKeyEvent(void* context, uint8_t virtualKey, bool release) {
+    Counts& counts = *static_cast<Counts*>(context);
+    ++counts.KeyEvents;
+    if (counts.TypedCount < 64) {
+        counts.Typed[counts.TypedCount] = virtualKey;
+        counts.TypedRelease[counts.TypedCount] = release;
+        ++counts.TypedCount;
+    }
+}
+uint32_t NoTime(void*) { return 0; }
+void ReplayNothing(void*, uint8_t, bool, bool) {}
 void BeepNothing(void*) {}
 void CopyNothing(void*) {}
 bool NoClipboardText(void*, const char**, std::size_t*) { return false; }
@@ -46,6 +60,8 @@ HookPlatform NoOpPlatform(Counts& counts) {
     platform.CopySelection = CopyNothing;
     platform.OpenClipboardText = NoClipboardText;
     platform.EmptyAndCloseClipboard = CloseNothing;
+    platform.Milliseconds = NoTime;
+    platform.ReplayKey = ReplayNothing;
     return platform;
 }
 
@@ -84,7 +100,8 @@ void KeyRelease(benchmark::State& run) {
 BENCHMARK(KeyRelease);
 
 // The keys 1 2 3 4 , 5 6 and the euro key: seven captured keys, the
-// conversion, and the typing of the result with its seven backspaces.
+// conversion, the typing of the result with its seven backspaces, and the
+// typed keys coming back through the hook as the application retrieves them.
 void ConversionWithTyping(benchmark::State& run, uint8_t code, int32_t scale, int32_t rate) {
     static const uint32_t kKeys[] = {0x31, 0x32, 0x33, 0x34, 0xBC, 0x35, 0x36};
     Counts counts{};
@@ -93,7 +110,11 @@ void ConversionWithTyping(benchmark::State& run, uint8_t code, int32_t scale, in
     int32_t swallowed = 0;
     for (auto _ : run) {
         for (const uint32_t key : kKeys) benchmark::DoNotOptimize(HANDLEKEYEVENT(state, platform, kHcAction, key, 1));
+        counts.TypedCount = 0;
         swallowed += HANDLEKEYEVENT(state, platform, kHcAction, kVkEnd, 1);
+        for (int i = 0; i < counts.TypedCount; ++i)
+            benchmark::DoNotOptimize(
+                HANDLEKEYEVENT(state, platform, kHcAction, counts.Typed[i], counts.TypedRelease[i] ? kKeyRelease : 1));
     }
     run.counters["typed_keys_per_conversion"] = static_cast<double>(counts.KeyEvents) / 2 / static_cast<double>(run.iterations());
     if (swallowed != static_cast<int64_t>(run.iterations())) run.SkipWithError("the euro key was not swallowed every time");

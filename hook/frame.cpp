@@ -2,6 +2,7 @@
 
 #include "hook/capture.h"
 #include "hook/clipboard.h"
+#include "hook/typeahead.h"
 #include "hook/typing.h"
 
 namespace {
@@ -68,7 +69,15 @@ int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t c
     platform.CallNextHook(platform.Context, code, wParam, lParam);
     int32_t result = 0;
     const uint32_t virtualKey = wParam <= 0xFF ? static_cast<uint32_t>(wParam) : kNotAKey;
-    if (settingsRead && !IsPassedOver(code, virtualKey, lParam)) result = Dispatch(state, platform, virtualKey);
+    // A look at the queue without removing comes again to be removed: only
+    // that second time does it count as the key arriving.
+    const bool arriving = code != kHcNoRemove;
+    if (arriving && HOLDTYPEDAHEAD(state, platform, virtualKey, lParam)) {
+        result = 1;
+    } else if (settingsRead && !IsPassedOver(code, virtualKey, lParam)) {
+        result = Dispatch(state, platform, virtualKey);
+    }
+    if (arriving) REPLAYHELDKEYS(state, platform);
     state.BusyFlag = 0;
     return result;
 }

@@ -31,6 +31,40 @@ inline constexpr std::size_t kResultFieldOffset = 9;
 inline constexpr std::size_t kResultFieldSize = 20;
 static_assert(kConfirmTextSize == 62, "ConfirmText is 61 characters and a zero byte");
 
+// Keys in flight around a typed result. The keys the hook synthesises reach
+// the application after every key already queued, so keys typed after the
+// euro key would land in the middle of the result. From the moment a result
+// is typed until its last key has come back through the hook, every other
+// key is held back here and typed again after it, in order.
+inline constexpr int kSentKeyCapacity = 2048;  // the longest result is under 600 events; replays add at most kHeldKeyCapacity
+inline constexpr int kHeldKeyCapacity = 1024;  // keys typed ahead; beyond that the oldest are typed again at once
+// A synthesised key that has not come back after this long is taken as lost
+// (the focus moved to another program, say): the held keys are typed again.
+inline constexpr uint32_t kTypeAheadPatienceMs = 1000;
+
+struct SentKey {
+    uint8_t VirtualKey;
+    uint8_t Release;
+};
+
+// A key event as it came, enough to type it again.
+struct HeldKey {
+    uint8_t VirtualKey;
+    uint8_t Extended;
+    uint8_t Release;
+};
+
+struct TypeAheadRecord {
+    SentKey Sent[kSentKeyCapacity];  // ring: synthesised key events not yet come back, oldest first
+    uint16_t SentFirst;
+    uint16_t SentCount;
+    uint8_t SentOverflow;            // a key could not be recorded: the record no longer tells ours from the user's
+    HeldKey Held[kHeldKeyCapacity];  // ring: keys held back, in the order they came
+    uint16_t HeldFirst;
+    uint16_t HeldCount;
+    uint32_t LastProgressMs;  // when the oldest sent key was sent, or the latest one came back
+};
+
 struct HookState {
     AmountBuffer Amount;
     uint64_t AmountAccumulator;
@@ -41,6 +75,7 @@ struct HookState {
     // Set only in the process that installed the hook: the controller's own
     // windows (the rate dialog's edit box among them) are never converted in.
     uint8_t InInstallingProcess;
+    TypeAheadRecord TypeAhead;
 };
 
 // The state a process starts with: the capture reset, the built-in settings.

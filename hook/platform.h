@@ -39,4 +39,10 @@ struct HookPlatform {
     bool (*OpenClipboardText)(void* context, const char** text, std::size_t* size);
     // Empties the clipboard opened above, then closes it.
     void (*EmptyAndCloseClipboard)(void* context);
+
+    // Keys typed ahead of a result: a millisecond clock (it may wrap), and
+    // a held key event typed again, with scan code 0 like every key the
+    // hook synthesises, so that it can be told from the user's own keys.
+    uint32_t (*Milliseconds)(void* context);
+    void (*ReplayKey)(void* context, uint8_t virtualKey, bool extended, bool release);
 };

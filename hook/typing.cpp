@@ -2,13 +2,14 @@
 
 #include "hook/capture.h"
 #include "hook/convert.h"
+#include "hook/typeahead.h"
 
 namespace {
 
 constexpr uint8_t kVkBackKey = 0x08;
 
-void KeyDown(const HookPlatform& platform, uint8_t virtualKey) { platform.KeyEvent(platform.Context, virtualKey, false); }
-void KeyUp(const HookPlatform& platform, uint8_t virtualKey) { platform.KeyEvent(platform.Context, virtualKey, true); }
+void KeyDown(HookState& state, const HookPlatform& platform, uint8_t virtualKey) { SENDKEY(state, platform, virtualKey, false); }
+void KeyUp(HookState& state, const HookPlatform& platform, uint8_t virtualKey) { SENDKEY(state, platform, virtualKey, true); }
 
 // The block can be written by any program; a separator key that is not one
 // of the three decimal keys could come back as the euro key and convert the
@@ -21,25 +22,25 @@ uint8_t FirstDigitOf(const HookState& state) { return state.FirstDigit < kIntege
 
 // Ctrl+Alt+E where the layout gives the euro sign with it; elsewhere (US,
 // UK, ...) those keys type nothing, and the sign goes as a character.
-void TYPEEUROSIGN(const HookPlatform& platform) {
+void TYPEEUROSIGN(HookState& state, const HookPlatform& platform) {
     if (platform.LayoutTypesEuroWithCtrlAltE(platform.Context)) {
-        KeyDown(platform, kVkControl);
-        KeyDown(platform, kVkMenu);
-        KeyDown(platform, kVkE);
-        KeyUp(platform, kVkE);
-        KeyUp(platform, kVkMenu);
-        KeyUp(platform, kVkControl);
+        KeyDown(state, platform, kVkControl);
+        KeyDown(state, platform, kVkMenu);
+        KeyDown(state, platform, kVkE);
+        KeyUp(state, platform, kVkE);
+        KeyUp(state, platform, kVkMenu);
+        KeyUp(state, platform, kVkControl);
         return;
     }
-    platform.CharacterEvent(platform.Context, kEuroSign, false);
-    platform.CharacterEvent(platform.Context, kEuroSign, true);
+    SENDCHARACTER(state, platform, kEuroSign, false);
+    SENDCHARACTER(state, platform, kEuroSign, true);
 }
 
 }  // namespace
 
-void TAPKEY(const HookPlatform& platform, uint8_t virtualKey) {
-    KeyDown(platform, virtualKey);
-    KeyUp(platform, virtualKey);
+void TAPKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey) {
+    KeyDown(state, platform, virtualKey);
+    KeyUp(state, platform, virtualKey);
 }
 
 void FILLCONFIRMTEXT(HookState& state) {
@@ -71,27 +72,27 @@ int32_t TYPERESULT(HookState& state, const HookPlatform& platform) {
         if (!yes) return DECLINECONVERSION(state, platform);
     }
     if (platform.IsCapsLockOn(platform.Context)) {
-        TAPKEY(platform, kVkCapital);
-        TAPKEY(platform, kVkShift);
+        TAPKEY(state, platform, kVkCapital);
+        TAPKEY(state, platform, kVkShift);
     }
-    for (; state.Amount.KeyCount > 0; --state.Amount.KeyCount) TAPKEY(platform, kVkBackKey);
+    for (; state.Amount.KeyCount > 0; --state.Amount.KeyCount) TAPKEY(state, platform, kVkBackKey);
     for (int slot = FirstDigitOf(state); slot < kIntegerSlotCount; ++slot) {
-        TAPKEY(platform, state.Amount.Slots[slot]);
+        TAPKEY(state, platform, state.Amount.Slots[slot]);
         const int digitsAfter = 15 - slot;
-        if (settings.SeparatorOn && digitsAfter > 0 && digitsAfter % 3 == 0) TAPKEY(platform, kVkSpace);
+        if (settings.SeparatorOn && digitsAfter > 0 && digitsAfter % 3 == 0) TAPKEY(state, platform, kVkSpace);
     }
     if (settings.ConversionCode < 16) {
-        TAPKEY(platform, SeparatorKey(settings));
-        TAPKEY(platform, state.Amount.Slots[16]);
-        TAPKEY(platform, state.Amount.Slots[17]);
+        TAPKEY(state, platform, SeparatorKey(settings));
+        TAPKEY(state, platform, state.Amount.Slots[16]);
+        TAPKEY(state, platform, state.Amount.Slots[17]);
     }
     if (settings.AppendSymbolOn && settings.ConversionCode < 10) {
-        TAPKEY(platform, kVkSpace);
-        TYPEEUROSIGN(platform);
+        TAPKEY(state, platform, kVkSpace);
+        TYPEEUROSIGN(state, platform);
     }
     // This last press empties the capture once the typed keys come back, so
     // the next euro key cannot convert the typed result again.
-    TAPKEY(platform, kVkControl);
+    TAPKEY(state, platform, kVkControl);
     platform.Beep(platform.Context);
     RESETCAPTURE(state);
     return 1;

@@ -16,7 +16,7 @@ inline constexpr uint8_t kVkE = 0x45;
 inline constexpr uint16_t kEuroSign = 0x20AC;
 
 // One key-down followed at once by its key-up.
-void TAPKEY(const HookPlatform& platform, uint8_t virtualKey);
+void TAPKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey);
 
 // Writes the result field of ConfirmText from the result in AmountBuffer.
 void FILLCONFIRMTEXT(HookState& state);

@@ -95,10 +95,17 @@ void EmptyAndCloseClipboard(void*) {
     CloseClipboard();
 }
 
+uint32_t Milliseconds(void*) { return GetTickCount(); }
+
+void ReplayKey(void*, uint8_t virtualKey, bool extended, bool release) {
+    keybd_event(virtualKey, 0, (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (release ? KEYEVENTF_KEYUP : 0), 0);
+}
+
 const HookPlatform Win32Platform = {
     nullptr,      ReadSettings, CallNextHook,  FocusWindow,   AskYesNo,
     Repaint,      IsCapsLockOn, KeyEvent,      LayoutTypesEuroWithCtrlAltE, CharacterEvent,
-    Beep,         CopySelection, OpenClipboardText, EmptyAndCloseClipboard,
+    Beep,         CopySelection, OpenClipboardText, EmptyAndCloseClipboard, Milliseconds,
+    ReplayKey,
 };
 
 }  // namespace

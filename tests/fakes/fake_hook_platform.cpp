@@ -43,6 +43,14 @@ bool IsCapsLockOn(void* context) {
 void KeyEvent(void* context, uint8_t virtualKey, bool release) {
     SystemOf(context).Calls.push_back("KeyEvent");
     SystemOf(context).Keys.push_back({virtualKey, release});
+    SystemOf(context).Injected.push_back({virtualKey, release, false, false});
+}
+
+uint32_t Milliseconds(void* context) { return SystemOf(context).Clock; }
+
+void ReplayKey(void* context, uint8_t virtualKey, bool extended, bool release) {
+    SystemOf(context).Calls.push_back("ReplayKey");
+    SystemOf(context).Injected.push_back({virtualKey, release, true, extended});
 }
 
 bool LayoutTypesEuroWithCtrlAltE(void* context) {
@@ -53,6 +61,7 @@ bool LayoutTypesEuroWithCtrlAltE(void* context) {
 void CharacterEvent(void* context, uint16_t character, bool release) {
     SystemOf(context).Calls.push_back("CharacterEvent");
     SystemOf(context).Keys.push_back({kVkPacket, release, character});
+    SystemOf(context).Injected.push_back({kVkPacket, release, false, false});
 }
 
 void Beep(void* context) {
@@ -98,7 +107,7 @@ HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
     return HookPlatform{&system,       ReadSettings,  CallNextHook, FocusWindow,   AskYesNo,
                         Repaint,       IsCapsLockOn,  KeyEvent,     LayoutTypesEuroWithCtrlAltE,
                         CharacterEvent, Beep,         CopySelection, OpenClipboardText,
-                        EmptyAndCloseClipboard};
+                        EmptyAndCloseClipboard,       Milliseconds,  ReplayKey};
 }
 
 std::vector<KeyEventRecord> Taps(const std::vector<uint8_t>& virtualKeys) {

@@ -22,6 +22,14 @@ struct KeyEventRecord {
     }
 };
 
+// Every key event the hook synthesised, typed or typed again, in order.
+struct InjectedKey {
+    uint8_t VirtualKey;
+    bool Release;
+    bool Replayed;  // typed again through ReplayKey
+    bool Extended;
+};
+
 struct NextHookCall {
     int32_t Code;
     uintptr_t WParam;
@@ -38,7 +46,9 @@ struct FakeHookSystem {
     // may enter the frame again, as a second registration of the same
     // procedure does.
     std::function<void(int32_t code, uintptr_t wParam, intptr_t lParam)> NextHook;
-    std::vector<KeyEventRecord> Keys;
+    std::vector<KeyEventRecord> Keys;  // through KeyEvent
+    std::vector<InjectedKey> Injected;  // through KeyEvent and ReplayKey
+    uint32_t Clock = 0;                 // what Milliseconds gives
 
     uintptr_t Focus = 0x1234;
     bool AnswerYes = true;

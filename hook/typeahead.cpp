@@ -1,0 +1,109 @@
+#include "hook/typeahead.h"
+
+namespace {
+
+constexpr uintptr_t kReleaseBit = 0x80000000u;
+constexpr uintptr_t kExtendedBit = 0x01000000u;
+// A character without a key: its lParam carries the character instead of a
+// scan code and the release bit, and it cannot be typed again from its key
+// event.
+constexpr uint8_t kVkPacket = 0xE7;
+
+bool IsRelease(intptr_t lParam) { return (static_cast<uintptr_t>(lParam) & kReleaseBit) != 0; }
+
+// Is this event the oldest key sent? The hook synthesises every key with
+// scan code 0, which a keyboard never sends: that tells a result's key from
+// the same key typed again by the user.
+bool IsOldestSent(const TypeAheadRecord& record, uint32_t virtualKey, intptr_t lParam) {
+    const SentKey& oldest = record.Sent[record.SentFirst];
+    if (oldest.VirtualKey != virtualKey) return false;
+    if (virtualKey == kVkPacket) return true;
+    return ((static_cast<uintptr_t>(lParam) >> 16) & 0xFF) == 0 && (oldest.Release != 0) == IsRelease(lParam);
+}
+
+bool CanTypeAgain(uint32_t virtualKey) { return virtualKey != 0 && virtualKey < 0xFF && virtualKey != kVkPacket; }
+
+void RecordSent(TypeAheadRecord& record, const HookPlatform& platform, uint8_t virtualKey, bool release) {
+    if (record.SentCount == kSentKeyCapacity) {
+        record.SentOverflow = 1;
+        return;
+    }
+    if (record.SentCount == 0) record.LastProgressMs = platform.Milliseconds(platform.Context);
+    record.Sent[(record.SentFirst + record.SentCount) % kSentKeyCapacity] = {virtualKey, static_cast<uint8_t>(release)};
+    ++record.SentCount;
+}
+
+void ForgetSent(TypeAheadRecord& record) {
+    record.SentFirst = 0;
+    record.SentCount = 0;
+    record.SentOverflow = 0;
+}
+
+// Types the held keys again, oldest first, up to and including the next
+// press of the euro key: that press may type a result, which must come back
+// before the keys typed after it are typed again.
+void ReplayUpToTheEuroKey(HookState& state, const HookPlatform& platform) {
+    TypeAheadRecord& record = state.TypeAhead;
+    while (record.HeldCount > 0) {
+        const HeldKey key = record.Held[record.HeldFirst];
+        record.HeldFirst = static_cast<uint16_t>((record.HeldFirst + 1) % kHeldKeyCapacity);
+        --record.HeldCount;
+        RecordSent(record, platform, key.VirtualKey, key.Release != 0);
+        platform.ReplayKey(platform.Context, key.VirtualKey, key.Extended != 0, key.Release != 0);
+        if (!key.Release && key.VirtualKey == state.Settings.EuroKey) break;
+    }
+}
+
+void Hold(TypeAheadRecord& record, uint32_t virtualKey, intptr_t lParam) {
+    HeldKey& key = record.Held[(record.HeldFirst + record.HeldCount) % kHeldKeyCapacity];
+    key.VirtualKey = static_cast<uint8_t>(virtualKey);
+    key.Extended = (static_cast<uintptr_t>(lParam) & kExtendedBit) != 0;
+    key.Release = IsRelease(lParam);
+    ++record.HeldCount;
+}
+
+}  // namespace
+
+void SENDKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release) {
+    RecordSent(state.TypeAhead, platform, virtualKey, release);
+    platform.KeyEvent(platform.Context, virtualKey, release);
+}
+
+void SENDCHARACTER(HookState& state, const HookPlatform& platform, uint16_t character, bool release) {
+    RecordSent(state.TypeAhead, platform, kVkPacket, release);
+    platform.CharacterEvent(platform.Context, character, release);
+}
+
+bool HOLDTYPEDAHEAD(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
+    TypeAheadRecord& record = state.TypeAhead;
+    if (record.SentCount == 0 && record.HeldCount == 0) return false;
+    const uint32_t now = platform.Milliseconds(platform.Context);
+    // A key that never comes back must not hold the keyboard: past the
+    // patience, whatever is still expected is forgotten.
+    if (record.SentOverflow || (record.SentCount > 0 && now - record.LastProgressMs >= kTypeAheadPatienceMs))
+        ForgetSent(record);
+    // Held keys came before this one: they are typed again first.
+    if (record.SentCount == 0) ReplayUpToTheEuroKey(state, platform);
+    if (record.SentCount == 0) return false;
+
+    if (IsOldestSent(record, virtualKey, lParam)) {
+        record.SentFirst = static_cast<uint16_t>((record.SentFirst + 1) % kSentKeyCapacity);
+        --record.SentCount;
+        record.LastProgressMs = now;
+        return false;
+    }
+    if (!CanTypeAgain(virtualKey)) return false;
+    if (record.HeldCount == kHeldKeyCapacity) {
+        // No room: stop waiting and type the oldest held keys again now.
+        ForgetSent(record);
+        ReplayUpToTheEuroKey(state, platform);
+    }
+    Hold(record, virtualKey, lParam);
+    return true;
+}
+
+void REPLAYHELDKEYS(HookState& state, const HookPlatform& platform) {
+    TypeAheadRecord& record = state.TypeAhead;
+    if (record.SentOverflow) ForgetSent(record);
+    if (record.SentCount == 0 && record.HeldCount > 0) ReplayUpToTheEuroKey(state, platform);
+}

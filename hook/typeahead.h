@@ -1,0 +1,27 @@
+// Keys typed ahead of a result: held back while the result's keys are on
+// their way to the application, then typed again after them.
+#pragma once
+
+#include <cstdint>
+
+#include "hook/hook_state.h"
+#include "hook/platform.h"
+
+// Every key event the hook synthesises goes through here: it is recorded as
+// expected back, with the virtual-key code it will come back with, then
+// sent through the seam.
+void SENDKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release);
+// The same for a character sent without a key: it comes back as VK_PACKET.
+void SENDCHARACTER(HookState& state, const HookPlatform& platform, uint16_t character, bool release);
+
+// Called for each event the hook may act on, before anything else acts on
+// it. True when the event is a key typed ahead of keys still on their way:
+// it is held back and must be discarded. False when it is to be acted on as
+// usual (a synthesised key coming back, or any key while nothing is on its
+// way).
+bool HOLDTYPEDAHEAD(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam);
+
+// Called at the end of each event that was acted on: once nothing is on its
+// way, types the held keys again, up to and including the next euro key
+// press, whose result must come back before the keys after it.
+void REPLAYHELDKEYS(HookState& state, const HookPlatform& platform);

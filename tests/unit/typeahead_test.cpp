@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "hook/frame.h"
+#include "hook/hook_state.h"
+#include "tests/fakes/fake_hook_platform.h"
+
+namespace {
+
+constexpr uint8_t kEnd = 0x23;
+
+struct QueuedKey {
+    uint8_t VirtualKey;
+    bool Release;
+    uint8_t ScanCode;
+    bool Extended;
+    bool Replayed;
+};
+
+// A keyboard gives every key a scan code; the hook synthesises keys with 0.
+uint8_t ScanOf(uint8_t vk) { return static_cast<uint8_t>(0x80 | (vk & 0x7F)); }
+
+// One application thread: its input queue, the hook that sees each key as
+// the thread takes it from the queue, and the text the keys that get through
+// make. What the hook synthesises joins the end of the queue, behind the
+// keys the user typed before, exactly as the system's input does.
+struct Application {
+    FakeHookSystem system;
+    HookPlatform platform = MakeFakeHookPlatform(system);
+    HookState state = InitialHookState();
+    std::deque<QueuedKey> Queue;
+    std::size_t InjectedSeen = 0;
+    std::string Text;
+    bool Ctrl = false, Alt = false;
+    // Synthesised events from this index up to DropTo go to another program.
+    std::size_t DropFrom = 0, DropTo = 0;
+
+    explicit Application(const SettingsSnapshot& settings, bool ctrlAltEuro = true) {
+        system.Publish(settings);
+        system.LayoutHasCtrlAltEuro = ctrlAltEuro;
+    }
+
+    // The user's keys, each a press and a release: digits and letters as
+    // themselves, "E" End, " " the space bar, "," the comma key.
+    void Type(const std::string& keys) {
+        for (char c : keys) {
+            const uint8_t vk = c == 'E' ? kEnd : c == ' ' ? 0x20 : c == ',' ? 0xBC : static_cast<uint8_t>(c >= 'a' ? c - 32 : c);
+            Queue.push_back({vk, false, ScanOf(vk), vk == kEnd, false});
+            Queue.push_back({vk, true, ScanOf(vk), vk == kEnd, false});
+        }
+    }
+
+    void TakeOne() {
+        const QueuedKey key = Queue.front();
+        Queue.pop_front();
+        intptr_t lParam = static_cast<intptr_t>(1u | uint32_t{key.ScanCode} << 16 | (key.Extended ? 1u << 24 : 0u) |
+                                                (key.Release ? 0xC0000000u : 0u));
+        // A character event carries its character where the scan code and
+        // the key flags would be, its release included.
+        if (key.VirtualKey == kVkPacket) lParam = static_cast<intptr_t>(0x20AC0001u);
+        const int32_t result = HANDLEKEYEVENT(state, platform, 0, key.VirtualKey, lParam);
+        for (; InjectedSeen < system.Injected.size(); ++InjectedSeen) {
+            const InjectedKey& sent = system.Injected[InjectedSeen];
+            if (InjectedSeen >= DropFrom && InjectedSeen < DropTo) continue;
+            Queue.push_back({sent.VirtualKey, sent.Release, 0, sent.Extended, sent.Replayed});
+        }
+        if (result == 0) Receive(key);
+    }
+
+    void Receive(const QueuedKey& key) {
+        const uint8_t vk = key.VirtualKey;
+        if (vk == 0x11) Ctrl = !key.Release;
+        if (vk == 0x12) Alt = !key.Release;
+        if (vk == kVkPacket) {
+            if (!key.Release) Text += "EUR";
+            return;
+        }
+        if (key.Release) return;
+        if (vk >= 0x30 && vk <= 0x39) Text += static_cast<char>(vk);
+        else if (vk >= 0x60 && vk <= 0x69) Text += static_cast<char>('0' + vk - 0x60);
+        else if (vk == 0x45 && Ctrl && Alt) Text += "EUR";
+        else if (vk >= 0x41 && vk <= 0x5A) Text += static_cast<char>(vk + 32);
+        else if (vk == 0xBC) Text += ',';
+        else if (vk == 0x20) Text += ' ';
+        else if (vk == 0x08 && !Text.empty()) Text.pop_back();
+    }
+
+    void TakeAll() {
+        while (!Queue.empty()) TakeOne();
+    }
+};
+
+std::string Repeat(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+SettingsSnapshot Options(uint32_t separator, uint32_t symbol) {
+    SettingsSnapshot settings = kDefaultSnapshot;
+    settings.SeparatorOn = separator;
+    settings.AppendSymbolOn = symbol;
+    return settings;
+}
+
+// The keys typed after the euro key reach the application after the
+// result, in order, however they mix with the result's keys in the queue;
+// amounts among them are captured and converted in turn.
+TEST(TypeAhead, KeysTypedAheadFollowTheResultInOrder) {
+    struct Row {
+        const char* What;
+        SettingsSnapshot Settings;
+        std::string Typed;
+        std::string Expected;
+        bool CtrlAltEuro = true;
+    };
+    const Row rows[] = {
+        {"forty conversions with spaces", kDefaultSnapshot, Repeat("100E ", 40), Repeat("15,24 ", 40)},
+        {"amounts right after the euro key", kDefaultSnapshot, "100E100E5E", "15,2415,240,76"},
+        {"words between conversions", kDefaultSnapshot, "abc 100E def 1E", "abc 15,24 def 0,15"},
+        {"grouped results with the euro sign", Options(1, 1), Repeat("1000000E ", 5), Repeat("152 449,02 EUR ", 5)},
+        {"the euro sign as a character", Options(0, 1), Repeat("1E ", 5), Repeat("0,15 EUR ", 5), false},
+        {"a backspace typed ahead", kDefaultSnapshot, "100E\b1E", "15,20,15"},
+    };
+    // How many of the user's key events join the queue each time the
+    // application takes one: all of them at once, or trickling in.
+    const int userEventsPerTake[] = {1 << 20, 1, 2, 3, 7};
+    for (const Row& row : rows) {
+        for (int perTake : userEventsPerTake) {
+            SCOPED_TRACE(::testing::Message() << row.What << ", " << perTake << " user events per key taken");
+            Application app(row.Settings, row.CtrlAltEuro);
+            std::string typed = row.Typed;
+            for (char& c : typed)
+                if (c == '\b') c = '\x08';
+            Application keys(row.Settings);  // only to turn the text into key events
+            keys.Type(typed);
+            std::deque<QueuedKey> user = keys.Queue;
+            while (!user.empty() || !app.Queue.empty()) {
+                for (int i = 0; i < perTake && !user.empty(); ++i) {
+                    app.Queue.push_back(user.front());
+                    user.pop_front();
+                }
+                if (!app.Queue.empty()) app.TakeOne();
+            }
+            EXPECT_EQ(app.Text, row.Expected);
+            for (const InjectedKey& sent : app.system.Injected) {
+                if (!sent.Replayed) continue;
+                EXPECT_EQ(sent.Extended, sent.VirtualKey == kEnd);
+            }
+            EXPECT_EQ(app.state.TypeAhead.SentCount, 0);
+            EXPECT_EQ(app.state.TypeAhead.HeldCount, 0);
+        }
+    }
+}
+
+// Synthesised keys that never come back (the focus went to another program
+// while the result was typed, say) hold the keys typed after them only for a
+// while: the first key after that types them all again, in order, before
+// itself.
+TEST(TypeAhead, KeysThatNeverComeBackHoldTheKeyboardOnlyForAWhile) {
+    // The result of 100 is 18 events: three backspaces, 1 5 , 2 4, Ctrl.
+    for (std::size_t lostFrom : {0, 6, 17}) {  // all of it, from the first digit, only the last Ctrl release
+        SCOPED_TRACE(lostFrom);
+        Application app(kDefaultSnapshot);
+        app.DropFrom = lostFrom;
+        app.DropTo = 18;
+        app.Type("100E 42");
+        app.TakeAll();
+        const std::string whileWaiting = app.Text;
+        EXPECT_EQ(whileWaiting.find("42"), std::string::npos) << whileWaiting;
+        app.system.Clock += kTypeAheadPatienceMs - 1;
+        app.Type("x");
+        app.TakeAll();
+        EXPECT_EQ(app.Text, whileWaiting);
+        app.system.Clock += 1;
+        app.Type("y");
+        app.TakeAll();
+        EXPECT_EQ(app.Text.substr(whileWaiting.size()), " 42xy");
+        EXPECT_EQ(app.state.TypeAhead.SentCount, 0);
+        EXPECT_EQ(app.state.TypeAhead.HeldCount, 0);
+    }
+}
+
+// More keys typed ahead than the record can hold: none is lost, and the
+// record never grows past its size.
+TEST(TypeAhead, MoreKeysAheadThanTheRecordHoldsAreAllTyped) {
+    Application app(kDefaultSnapshot);
+    app.Type("100E");
+    const int letters = kHeldKeyCapacity;  // twice as many events as there is room for
+    app.Type(std::string(static_cast<std::size_t>(letters), 'a'));
+    int received = 0;
+    while (!app.Queue.empty()) {
+        const std::size_t before = app.Text.size();
+        app.TakeOne();
+        if (app.Text.size() > before && app.Text.back() == 'a') ++received;
+        ASSERT_LE(app.state.TypeAhead.HeldCount, kHeldKeyCapacity);
+    }
+    EXPECT_EQ(received, letters);
+    EXPECT_EQ(app.state.TypeAhead.SentCount, 0);
+    EXPECT_EQ(app.state.TypeAhead.HeldCount, 0);
+}
+
+// A look at the queue (HC_NOREMOVE) is not the key arriving: it neither
+// holds the key nor takes it as a synthesised one coming back.
+TEST(TypeAhead, ALookAtTheQueueChangesNothing) {
+    Application app(kDefaultSnapshot);
+    app.Type("100E 1");
+    for (int i = 0; i < 8; ++i) app.TakeOne();  // the amount and the euro key, down and up
+    const uint16_t sent = app.state.TypeAhead.SentCount;
+    const uint16_t held = app.state.TypeAhead.HeldCount;
+    for (const QueuedKey& key : app.Queue)
+        EXPECT_EQ(HANDLEKEYEVENT(app.state, app.platform, 3, key.VirtualKey, key.Release ? static_cast<intptr_t>(0xC0000001u) : 1), 0);
+    EXPECT_EQ(app.state.TypeAhead.SentCount, sent);
+    EXPECT_EQ(app.state.TypeAhead.HeldCount, held);
+    app.TakeAll();
+    EXPECT_EQ(app.Text, "15,24 1");
+}
+
+}  // namespace
