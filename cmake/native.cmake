@@ -12,11 +12,15 @@ if(CONTROLLER_LOGIC_SOURCES)
   target_link_libraries(kambrelix_controller PUBLIC kambrelix_shared)
 endif()
 
+file(GLOB HELPER_LOGIC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/helper/*.cpp)
+add_library(kambrelix_helper STATIC ${HELPER_LOGIC_SOURCES})
+target_include_directories(kambrelix_helper PUBLIC ${CMAKE_SOURCE_DIR})
+
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp ${CMAKE_SOURCE_DIR}/tests/fakes/*.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES})
 target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(unit_tests PRIVATE kambrelix_hook GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE kambrelix_hook kambrelix_helper GTest::gtest_main)
 if(TARGET kambrelix_controller)
   target_link_libraries(unit_tests PRIVATE kambrelix_controller)
 endif()

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "helper/command_line.h"
+
+namespace {
+
+TEST(HelperCommandLine, WhatTheControllerWritesTheHelperReadsBack) {
+    const char* paths[] = {"C:\\Program Files\\KAMBRELIX\\TALVOR64.exe", "Z:\\tmp\\bin\\TALVOR64.exe", "TALVOR64.exe"};
+    const uint32_t ids[] = {1, 32, 4294967295u};
+    for (const char* path : paths) {
+        for (uint32_t id : ids) {
+            char line[300];
+            ASSERT_TRUE(FORMATHELPERCOMMANDLINE(path, id, line, sizeof line));
+            uint32_t read = 0;
+            EXPECT_TRUE(PARSEHELPERCOMMANDLINE(line, &read)) << line;
+            EXPECT_EQ(read, id) << line;
+        }
+    }
+    char line[64];
+    ASSERT_TRUE(FORMATHELPERCOMMANDLINE("C:\\K\\TALVOR64.exe", 1234, line, sizeof line));
+    EXPECT_STREQ(line, "\"C:\\K\\TALVOR64.exe\" 1234");
+}
+
+TEST(HelperCommandLine, ALineThatDoesNotFitOrHoldsAQuoteIsNotWritten) {
+    const char* path = "C:\\K\\TALVOR64.exe";
+    const std::size_t needed = std::strlen("\"C:\\K\\TALVOR64.exe\" 1234") + 1;
+    char line[64];
+    EXPECT_TRUE(FORMATHELPERCOMMANDLINE(path, 1234, line, needed));
+    EXPECT_FALSE(FORMATHELPERCOMMANDLINE(path, 1234, line, needed - 1));
+    EXPECT_STREQ(line, "");
+    EXPECT_FALSE(FORMATHELPERCOMMANDLINE("C:\\a\"b\\TALVOR64.exe", 1, line, sizeof line));
+    EXPECT_STREQ(line, "");
+}
+
+TEST(HelperCommandLine, OnlyOneNonzeroDecimalIdAfterTheProgramName) {
+    struct Row {
+        const char* Line;
+        bool Accepted;
+        uint32_t Id;
+    };
+    const Row rows[] = {
+        {"\"C:\\Program Files\\K\\TALVOR64.exe\" 77", true, 77},
+        {"TALVOR64.exe 77", true, 77},
+        {"  TALVOR64.exe\t 77 \t", true, 77},
+        {"\"C:\\K\\TALVOR64.exe\"\t4294967295", true, 4294967295u},
+        {"\"C:\\K\\TALVOR64.exe\"", false, 0},
+        {"\"C:\\K\\TALVOR64.exe\" ", false, 0},
+        {"TALVOR64.exe", false, 0},
+        {"\"C:\\K\\TALVOR64.exe\"77", false, 0},  // the system would read one argument here
+        {"\"C:\\K\\TALVOR64.exe 77", false, 0},
+        {"TALVOR64.exe 0", false, 0},
+        {"TALVOR64.exe 4294967296", false, 0},
+        {"TALVOR64.exe 99999999999999999999", false, 0},
+        {"TALVOR64.exe -5", false, 0},
+        {"TALVOR64.exe 0x10", false, 0},
+        {"TALVOR64.exe 12 13", false, 0},
+        {"TALVOR64.exe 12a", false, 0},
+        {"", false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Line);
+        uint32_t id = 0xDEAD;
+        const bool accepted = PARSEHELPERCOMMANDLINE(row.Line, &id);
+        EXPECT_EQ(accepted, row.Accepted);
+        EXPECT_EQ(id, row.Accepted ? row.Id : 0xDEADu);
+    }
+}
+
+TEST(HelperCommandLine, TheHelperAndItsLibraryAreLookedForBesideTheRunningProgram) {
+    struct Row {
+        const char* ModulePath;
+        const char* Expected;
+    };
+    const Row rows[] = {
+        {"C:\\Program Files\\KAMBRELIX\\TALVOR.exe", "C:\\Program Files\\KAMBRELIX\\TALVOR64.exe"},
+        {"Z:/tmp/bin/TALVOR.exe", "Z:/tmp/bin/TALVOR64.exe"},
+        {"TALVOR.exe", "TALVOR64.exe"},
+        {"\\\\server\\share\\TALVOR.exe", "\\\\server\\share\\TALVOR64.exe"},
+    };
+    for (const Row& row : rows) {
+        char out[260];
+        ASSERT_TRUE(PATHBESIDE(row.ModulePath, kHelperFileName, out, sizeof out));
+        EXPECT_STREQ(out, row.Expected);
+    }
+    char small[16];
+    EXPECT_FALSE(PATHBESIDE("C:\\K\\TALVOR.exe", kHelperFileName, small, sizeof small));  // 17 characters and a zero
+    EXPECT_STREQ(small, "");
+    char exact[18];
+    EXPECT_TRUE(PATHBESIDE("C:\\K\\TALVOR.exe", kHelperFileName, exact, sizeof exact));
+}
+
+}  // namespace
