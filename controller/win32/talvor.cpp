@@ -12,6 +12,7 @@
 #include "controller/platform.h"
 #include "controller/startup.h"
 #include "controller/win32/glue.h"
+#include "helper/command_line.h"
 #include "shared/settings_block.h"
 
 // From MERVINTA.dll, bound by name when the program is loaded.
@@ -39,6 +40,8 @@ HBITMAP PictureHandle = nullptr;
 HANDLE BlockHandle = nullptr;
 uint8_t* SettingsView = nullptr;  // null whenever the block is not mapped: nothing is stored then
 bool HookInstalled = false;
+HANDLE HelperProcess = nullptr;  // TALVOR64.exe, while it runs for this controller
+DWORD HelperThreadId = 0;
 bool QuitDone = false;  // the quit sequence runs once, whichever way the program ends
 NOTIFYICONDATAA NotifyRecord = {};
 ControllerState State = InitialControllerState();
@@ -155,9 +158,57 @@ const ControllerPlatform Platform = {
     ReadProfileString, FocusItem, OpenShippedPage,
 };
 
+// The 64-bit helper.
+
+// A 32-bit hook library cannot be loaded into a 64-bit process: on 64-bit
+// Windows the helper beside this program hooks those. Without it, or when it
+// fails, 32-bit programs still convert.
+bool IsOn64BitWindows() {
+    using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
+    // Looked up, not imported, so that the program still loads on 32-bit
+    // systems that lack it.
+    const auto isWow64Process = reinterpret_cast<IsWow64ProcessFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
+    BOOL wow64 = FALSE;
+    return isWow64Process != nullptr && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+void STARTHELPER() {
+    char ownPath[MAX_PATH];
+    char helperPath[MAX_PATH];
+    char commandLine[MAX_PATH + 16];
+    const DWORD length = GetModuleFileNameA(nullptr, ownPath, sizeof ownPath);
+    if (length == 0 || length >= sizeof ownPath) return;
+    if (!PATHBESIDE(ownPath, kHelperFileName, helperPath, sizeof helperPath)) return;
+    if (!FORMATHELPERCOMMANDLINE(helperPath, GetCurrentProcessId(), commandLine, sizeof commandLine)) return;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessA(helperPath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+        return;
+    }
+    CloseHandle(started.hThread);
+    HelperProcess = started.hProcess;
+    HelperThreadId = started.dwThreadId;
+}
+
+// Asks the helper to remove its hooks and end, and waits for it a little;
+// one that does not end in time is ended.
+void ENDHELPER() {
+    if (HelperProcess == nullptr) return;
+    PostThreadMessageA(HelperThreadId, WM_QUIT, 0, 0);
+    if (WaitForSingleObject(HelperProcess, 3000) != WAIT_OBJECT_0) {
+        TerminateProcess(HelperProcess, 1);
+        WaitForSingleObject(HelperProcess, 1000);
+    }
+    CloseHandle(HelperProcess);
+    HelperProcess = nullptr;
+    HelperThreadId = 0;
+}
+
 // The window.
 
-// The hook goes before the block, so that no hook procedure reads the block
+// The hooks go before the block, so that no hook procedure reads the block
 // after it is released.
 void QUITSEQUENCE() {
     if (QuitDone) return;
@@ -165,6 +216,7 @@ void QUITSEQUENCE() {
     PostQuitMessage(0);
     UNINSTALLHOOK();
     HookInstalled = false;
+    ENDHELPER();
     DeleteObject(PictureHandle);
     UnmapViewOfFile(SettingsView);
     SettingsView = nullptr;
@@ -224,6 +276,7 @@ void PAINTPICTURE(HWND window) {
 [[noreturn]] void FAILSTART(const char* reason, DWORD error) {
     if (HookInstalled) UNINSTALLHOOK();
     HookInstalled = false;
+    ENDHELPER();
     if (SettingsView != nullptr) UnmapViewOfFile(SettingsView);
     SettingsView = nullptr;
     if (BlockHandle != nullptr) CloseHandle(BlockHandle);
@@ -316,6 +369,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     if (INSTALLHOOK() == nullptr) FAILSTART("the keyboard hook could not be installed.", GetLastError());
     HookInstalled = true;
+    if (IsOn64BitWindows()) STARTHELPER();
 
     // A buffer of two keeps only the first character of the separator.
     GetProfileStringA("intl", "sDecimal", ",", State.DecimalSeparatorText, sizeof State.DecimalSeparatorText);
