@@ -6,6 +6,7 @@
 // Exit codes: 0 done or matched, 1 timed out or did not match, 2 the window or
 // block asked about does not exist, 64 bad usage.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -97,15 +98,48 @@ DWORD TimeoutArg(int argc, char** argv, int index) {
     return index < argc ? static_cast<DWORD>(ParseNumber(argv[index])) : kDefaultTimeoutMs;
 }
 
+struct ProcessWindowSearch {
+    const char* ClassName;
+    DWORD ProcessId;
+    HWND Found;
+};
+
+BOOL CALLBACK MatchProcessWindow(HWND window, LPARAM context) {
+    ProcessWindowSearch* search = reinterpret_cast<ProcessWindowSearch*>(context);
+    char className[256];
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != search->ProcessId) return TRUE;
+    if (GetClassNameA(window, className, sizeof className) == 0 || std::strcmp(className, search->ClassName) != 0)
+        return TRUE;
+    search->Found = window;
+    return FALSE;
+}
+
+// With two Notepads open, KBX_NOTEPAD_PID (a Windows process id) says which
+// one the Notepad commands mean; without it, the first one found.
+DWORD ChosenNotepadProcess() {
+    char text[32];
+    const DWORD length = GetEnvironmentVariableA("KBX_NOTEPAD_PID", text, sizeof text);
+    if (length == 0 || length >= sizeof text) return 0;
+    return static_cast<DWORD>(ParseNumber(text));
+}
+
 // A top-level window by class and, when title is not empty, by title.
 HWND FindTopLevel(const char* className, const char* title) {
+    const DWORD notepadProcess = std::strcmp(className, "Notepad") == 0 ? ChosenNotepadProcess() : 0;
+    if (notepadProcess != 0) {
+        ProcessWindowSearch search = {className, notepadProcess, nullptr};
+        EnumWindows(MatchProcessWindow, reinterpret_cast<LPARAM>(&search));
+        return search.Found;
+    }
     return FindWindowA(className, (title != nullptr && title[0] != '\0') ? title : nullptr);
 }
 
 // ---------------------------------------------------------------- Notepad
 
 HWND NotepadEdit() {
-    HWND notepad = FindWindowA("Notepad", nullptr);
+    HWND notepad = FindTopLevel("Notepad", nullptr);
     if (notepad == nullptr) return nullptr;
     return FindWindowExA(notepad, nullptr, "Edit", nullptr);
 }
@@ -322,7 +356,7 @@ int CmdPost(int argc, char** argv) {
 }
 
 int CmdClose(const char* className) {
-    HWND window = FindWindowA(className, nullptr);
+    HWND window = FindTopLevel(className, nullptr);
     if (window == nullptr) return Fail(kExitAbsent, "no window of class %s", className);
     PostMessageA(window, WM_CLOSE, 0, 0);
     return 0;
@@ -381,6 +415,74 @@ int CmdWindowCount(const char* className) {
     EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
     std::printf("%d\n", count.Count);
     return 0;
+}
+
+struct ProcessList {
+    const char* ClassName;
+    DWORD Ids[64];
+    int Count;
+};
+
+BOOL CALLBACK ListWindowProcess(HWND window, LPARAM context) {
+    ProcessList* list = reinterpret_cast<ProcessList*>(context);
+    char className[256];
+    if (GetClassNameA(window, className, sizeof className) == 0 || std::strcmp(className, list->ClassName) != 0)
+        return TRUE;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    for (int i = 0; i < list->Count; ++i) {
+        if (list->Ids[i] == processId) return TRUE;
+    }
+    if (list->Count < 64) list->Ids[list->Count++] = processId;
+    return TRUE;
+}
+
+// process-info CLASS: for each process with a top-level window of CLASS, its
+// id, whether it runs under WoW64 (a 32-bit process on 64-bit Windows) and
+// the path of its image, one line each. Exit 2 when there is none.
+int CmdProcessInfo(const char* className) {
+    ProcessList list = {};
+    list.ClassName = className;
+    EnumWindows(ListWindowProcess, reinterpret_cast<LPARAM>(&list));
+    if (list.Count == 0) return Fail(kExitAbsent, "no window of class %s", className);
+    for (int i = 0; i < list.Count; ++i) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, list.Ids[i]);
+        BOOL wow64 = FALSE;
+        char image[MAX_PATH] = "?";
+        DWORD size = sizeof image;
+        int wow64Known = -1;
+        if (process != nullptr) {
+            if (IsWow64Process(process, &wow64)) wow64Known = wow64 ? 1 : 0;
+            if (!QueryFullProcessImageNameA(process, 0, image, &size)) std::strcpy(image, "?");
+            CloseHandle(process);
+        }
+        std::printf("pid=%lu wow64=%d image=%s\n", static_cast<unsigned long>(list.Ids[i]), wow64Known, image);
+    }
+    return 0;
+}
+
+// How many processes run the image of that file name (case-insensitive).
+int ProcessCount(const char* imageName) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    PROCESSENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (lstrcmpiA(entry.szExeFile, imageName) == 0) ++count;
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+// wait-process-count NAME N [MS]: waits until N processes run NAME, prints
+// the last count seen.
+int CmdWaitProcessCount(const char* imageName, const char* wanted, DWORD timeoutMs) {
+    const int target = static_cast<int>(ParseNumber(wanted));
+    int count = 0;
+    const bool matched = PollUntil(timeoutMs, [&] { return (count = ProcessCount(imageName)) == target; });
+    std::printf("%d\n", count);
+    return matched ? 0 : kExitMismatch;
 }
 
 void ClassAndTitle(HWND window, char* className, int classSize, char* title, int titleSize) {
@@ -805,6 +907,8 @@ void Usage() {
         "  wait-visible CLASS [MS [TITLE]]   wait until a window of CLASS is shown\n"
         "  move-window CLASS X Y W H         place a top-level window\n"
         "  window-count CLASS                print how many top-level windows of CLASS exist\n"
+        "  process-info CLASS                print id, WoW64 state and image of the windows' processes\n"
+        "  wait-process-count NAME N [MS]    wait until N processes run the image NAME\n"
         "  activate CLASS [TITLE [MS]]       make it the foreground window with the focus\n"
         "  foreground                        print the foreground window and focus classes\n"
         "  dialog-text TITLE [MS]            wait for a dialog, print its static texts\n"
@@ -853,6 +957,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(command, "wait-window") == 0 && n >= 1) result = CmdWaitWindow(arg0, arg1, TimeoutArg(n, args, 2));
     else if (std::strcmp(command, "wait-no-window") == 0 && n >= 1) result = CmdWaitNoWindow(arg0, arg1, TimeoutArg(n, args, 2));
     else if (std::strcmp(command, "window-count") == 0 && n >= 1) result = CmdWindowCount(arg0);
+    else if (std::strcmp(command, "process-info") == 0 && n >= 1) result = CmdProcessInfo(arg0);
+    else if (std::strcmp(command, "wait-process-count") == 0 && n >= 2)
+        result = CmdWaitProcessCount(arg0, arg1, TimeoutArg(n, args, 2));
     else if (std::strcmp(command, "wait-visible") == 0 && n >= 1) result = CmdWaitVisible(arg0, TimeoutArg(n, args, 1), n > 2 ? args[2] : "");
     else if (std::strcmp(command, "move-window") == 0 && n >= 5) result = CmdMoveWindow(n, args);
     else if (std::strcmp(command, "activate") == 0 && n >= 1) result = CmdActivate(arg0, arg1, TimeoutArg(n, args, 2));
