@@ -2,6 +2,10 @@
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The win64 build's folder (scripts/build makes it first): its TALVOR64.exe
+# and MERVINTA64.dll go into the package and into the 64-bit end-to-end cases.
+set(KAMBRELIX_WIN64_DIR "" CACHE PATH "folder of the win64 build's TALVOR64.exe and MERVINTA64.dll")
+
 # Nothing but system DLLs at run time: the C++ and GCC runtimes go in statically.
 set(KAMBRELIX_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 

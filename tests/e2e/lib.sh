@@ -1,5 +1,6 @@
 # Shared machinery of the end-to-end suite, the demo and run_controller.sh:
-# a private X server, a 32-bit Wine prefix with one shared virtual desktop,
+# a private X server, a Wine prefix (32-bit, or 64-bit with E2E_WINEARCH=win64)
+# with one shared virtual desktop,
 # the controller and Notepad inside it, real keys through xdotool, and
 # kbx_probe.exe to read what the desktop holds. Sourced, never run.
 #
@@ -40,10 +41,12 @@ e2e_paths() {
   mkdir -p "$E2E_WORK" "$E2E_RUN" "$E2E_LOGS"
 }
 
+# E2E_EXTRA_BINARIES: more files to put beside the controller (its 64-bit
+# helper and library).
 e2e_install_binaries() {
   mkdir -p "$E2E_BIN"
   local file
-  for file in "$E2E_TALVOR_SOURCE" "$E2E_HOOK_SOURCE" "$E2E_PROBE_SOURCE"; do
+  for file in "$E2E_TALVOR_SOURCE" "$E2E_HOOK_SOURCE" "$E2E_PROBE_SOURCE" ${E2E_EXTRA_BINARIES[@]+"${E2E_EXTRA_BINARIES[@]}"}; do
     [ -n "$file" ] || continue
     [ -f "$file" ] || e2e_die "missing binary $file"
     cp -f "$file" "$E2E_BIN/"
@@ -96,7 +99,7 @@ e2e_start_xvfb() {
 # --- Wine -----------------------------------------------------------------------
 
 e2e_wine_env() {
-  export WINEPREFIX=$E2E_PREFIX WINEARCH=win32 WINEDEBUG=-all
+  export WINEPREFIX=$E2E_PREFIX WINEARCH=${E2E_WINEARCH:-win32} WINEDEBUG=${E2E_WINEDEBUG:--all}
   # No prompts for the .NET and HTML runtimes: nothing here needs them.
   export WINEDLLOVERRIDES="mscoree,mshtml="
 }
@@ -230,10 +233,37 @@ e2e_start_talvor() {
   probe wait-block --timeout 20000 EuroKey="${1:-0x23}" >/dev/null || e2e_die "the controller's block was not filled"
 }
 
+# E2E_NOTEPAD_BITS=64 starts the 64-bit Notepad of a 64-bit prefix (plain
+# "wine notepad" starts the 32-bit one there). start /wait keeps the Unix
+# process in E2E_NOTEPAD_PID alive for as long as Notepad runs.
 e2e_start_notepad() {
-  e2e_wine_bg "$E2E_LOGS/notepad.log" notepad
+  if [ "${E2E_NOTEPAD_BITS:-32}" = 64 ]; then
+    e2e_wine_bg "$E2E_LOGS/notepad.log" start /wait 'C:\windows\sysnative\notepad.exe'
+  else
+    e2e_wine_bg "$E2E_LOGS/notepad.log" notepad
+  fi
   E2E_NOTEPAD_PID=$E2E_LAST_PID
   probe wait-window Notepad "" 20000 >/dev/null || e2e_die "Notepad did not appear"
+  [ -z "${E2E_NOTEPAD_BITS:-}" ] || e2e_notepads_are "$E2E_NOTEPAD_BITS" ||
+    e2e_die "a Notepad of another width runs: $(probe process-info Notepad | tr '\n' ' ')"
+}
+
+# e2e_notepads_are 64|32: every running Notepad is of that width, as its
+# process and its image say: a 64-bit one is no WoW64 process and runs from
+# system32, a 32-bit one on a 64-bit system runs under WoW64 from syswow64.
+e2e_notepads_are() {
+  local info line want_wow64 want_folder
+  case $1 in
+    64) want_wow64=0 want_folder=system32 ;;
+    32) want_wow64=1 want_folder=syswow64 ;;
+  esac
+  info=$(probe process-info Notepad) || return 1
+  while read -r line; do
+    case ${line,,} in
+      *" wow64=$want_wow64 image=c:\\windows\\$want_folder\\notepad.exe") ;;
+      *) return 1 ;;
+    esac
+  done <<<"$info"
 }
 
 # X focus can sit on any window of the desktop: put it on the desktop's own

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs one group of end-to-end cases in its own X server and Wine session:
 #   run_group.sh --work DIR --talvor TALVOR.exe --hook MERVINTA.dll \
-#                --probe kbx_probe.exe GROUP [CASE...]
+#                --probe kbx_probe.exe [--beside FILE]... [--win64 [--notepad 64|32]] \
+#                GROUP [CASE...]
 # GROUP is a file of groups/ (or "prepare", which only makes the prefix and
-# the locales). Each case runs in a subshell; a failing case is reported and
+# the locales). --beside puts one more file beside the controller (its 64-bit
+# helper and library); --win64 runs in a 64-bit prefix, where --notepad says
+# which Notepad the cases type into. Each case runs in a subshell; a failing case is reported and
 # the next one runs. Exit code 0 when every case passed.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,12 +14,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/checks.sh"
 
 work='' talvor='' hook='' probe_exe=''
+E2E_EXTRA_BINARIES=()
 while [ $# -gt 0 ]; do
   case $1 in
     --work) work=$2; shift 2 ;;
     --talvor) talvor=$2; shift 2 ;;
     --hook) hook=$2; shift 2 ;;
     --probe) probe_exe=$2; shift 2 ;;
+    --beside) E2E_EXTRA_BINARIES+=("$2"); shift 2 ;;
+    --win64) E2E_WINEARCH=win64; shift ;;
+    --notepad) E2E_NOTEPAD_BITS=$2; shift 2 ;;
     *) break ;;
   esac
 done
@@ -26,7 +33,7 @@ group=$1
 shift
 
 e2e_paths "$work" "$talvor" "$hook" "$probe_exe"
-E2E_LOGS=$E2E_LOGS/$group
+E2E_LOGS=$E2E_LOGS/$group${E2E_NOTEPAD_BITS:+-notepad$E2E_NOTEPAD_BITS}
 mkdir -p "$E2E_LOGS"
 e2e_lock
 e2e_install_binaries

@@ -1,0 +1,190 @@
+# 64-bit Windows (a 64-bit prefix): the 64-bit Notepad is what it claims to
+# be, the controller starts one helper, 64-bit and 32-bit Notepads open at
+# once convert in turn, and once the controller is gone, by Quit or killed,
+# the helper is gone too and no 64-bit program converts any more. Run with
+# --win64; each case starts and ends its own controller.
+
+group_setup() {
+  [ "${E2E_WINEARCH:-}" = win64 ] || e2e_die "the win64 group needs --win64"
+  e2e_lang en_US
+  e2e_set_decimal ,
+  E2E_NOTEPAD_BITS=64 e2e_ready_notepad
+  E2E_NOTEPAD64=$(notepad_pid 0) || e2e_die "no 64-bit Notepad"
+  export KBX_NOTEPAD_PID=$E2E_NOTEPAD64
+}
+
+before_each() {
+  dismiss_dialogs
+  end_controllers
+  export KBX_NOTEPAD_PID=$E2E_NOTEPAD64
+}
+
+# notepad_pid 0|1: the Windows process id of the Notepad whose WoW64 state is
+# that (0: the 64-bit one).
+notepad_pid() {
+  probe process-info Notepad | sed -n "s/^pid=\([0-9]*\) wow64=$1 .*/\1/p" | head -n1 | grep .
+}
+
+# Starts the prefix's 32-bit Notepad beside the 64-bit one and prints its
+# Windows process id.
+start_notepad32() {
+  e2e_wine_bg "$E2E_LOGS/notepad32.log" notepad
+  local i
+  for i in $(seq 100); do
+    notepad_pid 1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# close_notepad PID: closes that Notepad, emptied first so that it asks
+# nothing, and waits until it has gone, so that the activation its closing
+# brings comes before the next step.
+close_notepad() {
+  KBX_NOTEPAD_PID=$1 probe set-notepad-text '' >/dev/null || return 1
+  KBX_NOTEPAD_PID=$1 probe close Notepad >/dev/null || return 1
+  local i
+  for i in $(seq 100); do
+    probe process-info Notepad | grep -q "^pid=$1 " || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+end_controllers() {
+  if probe wait-window KAMBRELIX "" 0 >/dev/null 2>&1; then
+    probe post 100 >/dev/null 2>&1
+    probe wait-no-window KAMBRELIX "" 10000 >/dev/null 2>&1 || fail "an earlier controller does not quit"
+  fi
+  probe close KBXHOST >/dev/null 2>&1 || true
+  probe wait-no-window KBXHOST "" 5000 >/dev/null 2>&1 || true
+  expect_no_block
+  expect_helpers 0
+}
+
+expect_helpers() {
+  local count
+  count=$(probe wait-process-count TALVOR64.exe "$1" 5000) || fail "$count helpers run, expected $1"
+}
+
+# Converts 100 francs in the chosen Notepad.
+expect_converts() {
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys End
+  expect_text 15,24
+}
+
+# End stays an ordinary key in the chosen Notepad.
+expect_no_conversion() {
+  fresh_notepad
+  probe clipboard-clear >/dev/null
+  type_amount 100 1 0 0
+  keys End x
+  expect_text 100x
+}
+
+# The probe tells the two apart: a test that only believed the Notepad was
+# 64-bit would pass without testing anything.
+case_notepad_under_test_is_64_bit() {
+  e2e_notepads_are 64 || fail "the Notepad under test is not 64-bit: $(probe process-info Notepad | tr '\n' ' ')"
+  local notepad32 i
+  notepad32=$(start_notepad32) ||
+    fail "the 32-bit Notepad did not show as WoW64: $(probe process-info Notepad | tr '\n' ' ')"
+  probe process-info Notepad | grep -qi "^pid=$notepad32 wow64=1 image=c:\\\\windows\\\\syswow64\\\\notepad.exe$" ||
+    fail "the 32-bit Notepad is not seen as one: $(probe process-info Notepad | tr '\n' ' ')"
+  close_notepad "$notepad32" || fail "the 32-bit Notepad did not close"
+}
+
+# One helper per controller: a second start of the controller starts none.
+case_one_helper_for_one_controller() {
+  e2e_start_english_controller
+  expect_helpers 1
+  local code=0
+  timeout 30 env LOCPATH="$E2E_LOCPATH" LANG="$E2E_LANG" wine "$E2E_TALVOR" >"$E2E_LOGS/second.log" 2>&1 || code=$?
+  [ "$code" = 0 ] || fail "the second start exited with code $code"
+  expect_helpers 1
+  expect_converts
+  quit_talvor
+  expect_helpers 0
+}
+
+# A 64-bit and a 32-bit Notepad open at once, each converting in turn, each
+# result typed once; a 64-bit Notepad started after the controller converts
+# too.
+case_both_notepads_convert_in_turn() {
+  e2e_start_english_controller
+  local notepad32 later='' i
+  notepad32=$(start_notepad32) || fail "the 32-bit Notepad did not start"
+  local round
+  for round in 1 2; do
+    KBX_NOTEPAD_PID=$E2E_NOTEPAD64 expect_converts
+    KBX_NOTEPAD_PID=$notepad32 expect_converts
+  done
+  close_notepad "$notepad32" || fail "the 32-bit Notepad did not close"
+
+  e2e_wine_bg "$E2E_LOGS/notepad64b.log" start /wait 'C:\windows\sysnative\notepad.exe'
+  for i in $(seq 100); do
+    later=$(probe process-info Notepad | sed -n 's/^pid=\([0-9]*\) wow64=0 .*/\1/p' | grep -vx "$E2E_NOTEPAD64" | head -n1)
+    [ -n "$later" ] && break
+    sleep 0.1
+  done
+  [ -n "$later" ] || fail "the second 64-bit Notepad did not start"
+  KBX_NOTEPAD_PID=$later expect_converts
+  close_notepad "$later" || fail "the second 64-bit Notepad did not close"
+  quit_talvor
+}
+
+# After Quit the helper goes with the controller and its hooks with it: with
+# a block published again by a stand-in controller and its 32-bit hook, the
+# 64-bit Notepad still does not convert.
+case_quit_ends_helper_and_its_hooks() {
+  e2e_start_english_controller
+  expect_helpers 1
+  expect_converts
+  quit_talvor
+  expect_helpers 0
+  expect_no_conversion
+  expect_no_conversion_with_a_stand_in
+}
+
+# The same when the controller is killed: the helper sees its process end.
+case_killed_controller_ends_helper() {
+  e2e_start_english_controller
+  expect_helpers 1
+  expect_converts
+  kill -KILL "$E2E_TALVOR_PID" || fail "cannot kill the controller (pid $E2E_TALVOR_PID)"
+  wait_exit "$E2E_TALVOR_PID"
+  expect_helpers 0
+  expect_no_block
+  expect_no_conversion
+  expect_no_conversion_with_a_stand_in
+}
+
+expect_no_conversion_with_a_stand_in() {
+  e2e_wine_bg "$E2E_LOGS/host.log" "$E2E_PROBE" host-hook "Z:$E2E_BIN/MERVINTA.dll" EuroKey=0x23 DecimalKey=0xBC
+  probe wait-window KBXHOST "" 10000 >/dev/null || fail "the stand-in controller did not start"
+  probe wait-block EuroKey=0x23 >/dev/null || fail "the stand-in published no block"
+  expect_no_conversion
+  probe close KBXHOST >/dev/null
+  probe wait-no-window KBXHOST "" 10000 >/dev/null || fail "the stand-in did not end"
+}
+
+# Without the helper beside it the controller runs on: 32-bit programs
+# convert, 64-bit ones do not.
+case_missing_helper_leaves_32_bit_conversion() {
+  mv "$E2E_BIN/TALVOR64.exe" "$E2E_BIN/TALVOR64.exe.away" || fail "cannot move the helper away"
+  (
+    e2e_start_english_controller
+    expect_helpers 0
+    local notepad32
+    notepad32=$(start_notepad32) || fail "the 32-bit Notepad did not start"
+    KBX_NOTEPAD_PID=$notepad32 expect_converts
+    close_notepad "$notepad32" || fail "the 32-bit Notepad did not close"
+    expect_no_conversion
+    quit_talvor
+  )
+  local status=$?
+  mv "$E2E_BIN/TALVOR64.exe.away" "$E2E_BIN/TALVOR64.exe"
+  return $status
+}
