@@ -36,8 +36,12 @@ case_install_convert_uninstall() {
   cp "$SETUP_EXE" "$E2E_RUN/kambrelix-setup.exe"
   timeout 120 env LOCPATH="$E2E_LOCPATH" LANG="$E2E_LANG" wine "$E2E_RUN/kambrelix-setup.exe" /S \
     >"$E2E_LOGS/setup.log" 2>&1 || fail "the silent install failed: $(tail -n5 "$E2E_LOGS/setup.log")"
-  local file missing=()
-  for file in TALVOR.exe MERVINTA.dll eurorate.exe README.txt web/index.htm web/currency.htm uninstall.exe; do
+  # Every file of the zip's package, and the uninstaller.
+  local package file missing=() files=()
+  package=$(dirname "$SETUP_EXE")/package
+  mapfile -t files < <(cd "$package" && find . -type f | sed 's|^\./||' | sort)
+  [ ${#files[@]} -ge 6 ] || fail "no package staged at $package"
+  for file in "${files[@]}" uninstall.exe; do
     [ -f "$install/$file" ] || missing+=("$file")
   done
   for file in KAMBRELIX.lnk 'KAMBRELIX Help.lnk' 'Uninstall KAMBRELIX.lnk'; do
