@@ -353,9 +353,14 @@ void Settle() { Sleep(150); }
 // for the euro key, which the hook swallows in a conversion.
 constexpr WORD kVkF24 = 0x87;
 
-// Spaces would split the output's fields.
-void PrintWithoutSpaces(const char* text) {
-    for (const char* c = text; *c != '\0'; ++c) std::putchar(*c == ' ' ? '_' : *c);
+// Notepad's text in UTF-8 (the euro sign included), with underscores for
+// spaces, which would split the output's fields.
+void PrintResult(const char* text) {
+    wchar_t wide[kTextSize];
+    char utf8[kTextSize * 3];
+    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kTextSize);
+    if (length == 0 || WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr) == 0) utf8[0] = '\0';
+    for (const char* c = utf8; *c != '\0'; ++c) std::putchar(*c == ' ' ? '_' : *c);
 }
 
 // e2e LABEL AMOUNT EUROKEY ROUNDS: Notepad must be the active window, the
@@ -384,9 +389,11 @@ int CmdEndToEnd(const char* label, const char* amount, WORD euroKey, int rounds)
         }
         ratios[0][r] = times[0][r] / times[1][r];
         ratios[1][r] = times[0][r] / times[2][r];
+        std::fprintf(stderr, "e2e %s round %d: converter %.2f ms, direct %.2f ms, after a stand-in %.2f ms\n", label, r,
+                     times[0][r], times[1][r], times[2][r]);
     }
     std::printf("e2e %s amount=%s result=", label, amount);
-    PrintWithoutSpaces(result);
+    PrintResult(result);
     std::printf(" keys=%d rounds=%d converter_ms=%.2f direct_ms=%.2f ratio=%.3f lead_ms=%.2f ratio_lead=%.3f\n", downs,
                 rounds, Median(times[0], rounds), Median(times[1], rounds), Median(ratios[0], rounds),
                 Median(times[2], rounds), Median(ratios[1], rounds));
