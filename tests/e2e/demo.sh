@@ -2,11 +2,11 @@
 # A short demonstration without a display: the built TALVOR.exe and
 # MERVINTA.dll under Wine in a virtual X server, an amount typed into Notepad
 # and the euro key pressed as a user would. Prints what Notepad held before
-# and after the key and saves a picture of the desktop. Builds nothing: run
-# scripts/build (or scripts/run) first.
+# and after the key and saves a picture of the desktop before it and after it,
+# side by side. Builds nothing: run scripts/build (or scripts/run) first.
 #
-# Wine prefix: build/wineprefix (shared with run_controller.sh); the rest
-# (logs, locale, the picture) in build/demo.
+# Wine prefix: build/wineprefix (its own: run_controller.sh has another);
+# the rest (logs, locale, the picture) in build/demo.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -49,6 +49,8 @@ keys 1 0 0
 probe wait-notepad-text 'Price in francs: 100' 10000 >/dev/null ||
   e2e_die "Notepad holds '$(probe notepad-text)' instead of the typed amount"
 before=$(probe notepad-text)
+shot_before=$E2E_WORK/before.png
+e2e_screenshot "$shot_before" || shot_before=''
 keys End
 after=$(probe wait-notepad-text 'Price in francs: 15,24' 10000)
 status=$?
@@ -61,11 +63,14 @@ echo "Notepad after the euro key:  $after"
 xdotool mousemove 789 590 click --repeat 2 --delay 80 1
 probe wait-visible KAMBRELIX 5000 >/dev/null 2>&1 || echo "(the controller's window did not open)"
 
+# The desktop before the euro key (left) and after it (right), with the
+# controller's window open.
 picture=$E2E_WORK/kambrelix-demo.png
-if e2e_screenshot "$picture"; then
-  echo "Screenshot of the desktop: $picture"
+if e2e_screenshot "$E2E_WORK/after.png" && [ -n "$shot_before" ] &&
+  convert "$shot_before" "$E2E_WORK/after.png" +append "$picture" 2>/dev/null; then
+  echo "Picture of the desktop before and after the euro key: $picture"
 else
-  echo "(no screenshot: ImageMagick's import failed)"
+  echo "(no picture: ImageMagick failed)"
 fi
 
 probe post 100 >/dev/null 2>&1
