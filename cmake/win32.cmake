@@ -32,6 +32,15 @@ add_test(NAME mervinta_exports_and_imports
           --imports-within "KERNEL32.dll USER32.dll msvcrt.dll")
 set_tests_properties(mervinta_exports_and_imports PROPERTIES LABELS binary)
 
+# With the win64 build, the package carries the 64-bit pair too.
+if(KAMBRELIX_WIN64_DIR AND TARGET kambrelix_package)
+  add_test(NAME package_holds_both_widths
+    COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
+            ${CMAKE_SOURCE_DIR}/tests/binary/check_package.sh ${CMAKE_BINARY_DIR}/kambrelix-win32.zip
+            TALVOR.exe MERVINTA.dll TALVOR64.exe MERVINTA64.dll README.txt)
+  set_tests_properties(package_holds_both_widths PROPERTIES LABELS binary)
+endif()
+
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)
 endif()

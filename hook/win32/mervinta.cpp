@@ -28,6 +28,10 @@ bool ReadSettings(void*, SettingsSnapshot* snapshot) {
     return true;
 }
 
+// HookHandle is null in every hooked process, and so for the 64-bit
+// helper's thread hooks, whose handles only the helper holds. That is
+// enough: CallNextHookEx ignores its first argument (Windows since NT, and
+// Wine) and finds the next hook from the hook being called on this thread.
 void CallNextHook(void*, int32_t code, uintptr_t wParam, intptr_t lParam) {
     CallNextHookEx(HookHandle, code, wParam, lParam);
 }

@@ -28,7 +28,9 @@ e2e_die() {
 # its library whatever the build's layout, and the ones tested are exactly
 # the ones given.
 e2e_paths() {
-  E2E_WORK=$1
+  # Absolute, since Wine takes only an absolute WINEPREFIX.
+  mkdir -p "$1"
+  E2E_WORK=$(cd "$1" && pwd)
   E2E_TALVOR_SOURCE=$2
   E2E_HOOK_SOURCE=$3
   E2E_PROBE_SOURCE=$4

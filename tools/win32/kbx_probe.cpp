@@ -924,7 +924,8 @@ void Usage() {
         "  keystate VK                       print the toggle and down state of a key\n"
         "  keylog FILE                       log key events until KBXKEYLOG gets WM_CLOSE\n"
         "  clipboard-set TEXT | clipboard-clear | clipboard-text\n"
-        "  host-hook DLL [N=V...]            stand-in controller: block + hook until KBXHOST closes\n",
+        "  host-hook DLL [N=V...]            stand-in controller: block + hook until KBXHOST closes\n"
+        "KBX_NOTEPAD_PID=ID: the Notepad commands (and CLASS Notepad) mean that process's Notepad\n",
         stderr);
 }
 
