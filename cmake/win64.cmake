@@ -30,7 +30,7 @@ add_test(NAME mervinta64_exports_and_imports
   COMMAND ${CMAKE_COMMAND} -E env OBJDUMP=x86_64-w64-mingw32-objdump
           ${CMAKE_SOURCE_DIR}/tests/binary/check_pe.sh $<TARGET_FILE:MERVINTA64>
           --exports "INSTALLHOOK MERVINTAPROC UNINSTALLHOOK WEP"
-          --imports-within "KERNEL32.dll USER32.dll msvcrt.dll")
+          --imports-within "KERNEL32.dll USER32.dll msvcrt.dll" --unwind-tables)
 add_test(NAME talvor64_imports
   COMMAND ${CMAKE_COMMAND} -E env OBJDUMP=x86_64-w64-mingw32-objdump
           ${CMAKE_SOURCE_DIR}/tests/binary/check_pe.sh $<TARGET_FILE:TALVOR64>

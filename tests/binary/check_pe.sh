@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks a built Windows binary's export and import tables.
 #   check_pe.sh FILE [--exports "A B"] [--imports-within "X.dll Y.dll"] [--imports-include "Z.dll"]
+#               [--unwind-tables]
 # --exports: the exported names, exactly this set, undecorated.
 # --imports-within: every imported DLL must be one of these (case-insensitive).
 # --imports-include: each of these DLLs must be imported.
+# --unwind-tables: the exception directory (x64 unwind tables) is not empty.
 set -euo pipefail
 file=$1; shift
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
@@ -36,6 +38,10 @@ while [ $# -gt 0 ]; do
         if ! grep -qixF "$dll" <<<"$imports"; then echo "missing import: $dll"; status=1; fi
       done
       shift 2 ;;
+    --unwind-tables)
+      size=$(awk '/Exception Directory/ {print $3; exit}' <<<"$dump")
+      if [ -z "$size" ] || [ $((16#$size)) -eq 0 ]; then echo "no unwind tables"; status=1; fi
+      shift ;;
     *) echo "unknown option $1"; exit 2 ;;
   esac
 done
