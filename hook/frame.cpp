@@ -72,12 +72,12 @@ int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t c
     // A look at the queue without removing comes again to be removed: only
     // that second time does it count as the key arriving.
     const bool arriving = code != kHcNoRemove;
-    if (arriving && HOLDTYPEDAHEAD(state, platform, virtualKey, lParam)) {
+    if (arriving && !TYPEAHEADIDLE(state.TypeAhead) && HOLDTYPEDAHEAD(state, platform, virtualKey, lParam)) {
         result = 1;
     } else if (settingsRead && !IsPassedOver(code, virtualKey, lParam)) {
         result = Dispatch(state, platform, virtualKey);
     }
-    if (arriving) REPLAYHELDKEYS(state, platform);
+    if (arriving && !TYPEAHEADIDLE(state.TypeAhead)) REPLAYHELDKEYS(state, platform);
     state.BusyFlag = 0;
     return result;
 }

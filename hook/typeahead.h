@@ -14,6 +14,13 @@ void SENDKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey,
 // The same for a character sent without a key: it comes back as VK_PACKET.
 void SENDCHARACTER(HookState& state, const HookPlatform& platform, uint16_t character, bool release);
 
+// Nothing on its way, nothing held, nothing lost: then neither call below
+// has anything to do. True for nearly every key, so the frame tests it in
+// line and pays for the calls only around a typed result.
+inline bool TYPEAHEADIDLE(const TypeAheadRecord& record) {
+    return record.SentCount == 0 && record.HeldCount == 0 && record.SentOverflow == 0;
+}
+
 // Called for each event the hook may act on, before anything else acts on
 // it. True when the event is a key typed ahead of keys still on their way:
 // it is held back and must be discarded. False when it is to be acted on as
