@@ -39,6 +39,9 @@ void CountKeyEvent(void* context, uint8_t virtualKey, bool release) {
         ++counts.TypedCount;
     }
 }
+// Counting only, for the conversions whose keys are not handed back: the
+// benchmark's own bookkeeping stays out of the figure.
+void OnlyCountKeyEvent(void* context, uint8_t, bool) { ++static_cast<Counts*>(context)->KeyEvents; }
 uint32_t NoTime(void*) { return 0; }
 void ReplayNothing(void*, uint8_t, bool, bool) {}
 void BeepNothing(void*) {}
@@ -100,18 +103,27 @@ void KeyRelease(benchmark::State& run) {
 BENCHMARK(KeyRelease);
 
 // The keys 1 2 3 4 , 5 6 and the euro key: seven captured keys, the
-// conversion, the typing of the result with its seven backspaces, and the
-// typed keys coming back through the hook as the application retrieves them.
-void ConversionWithTyping(benchmark::State& run, uint8_t code, int32_t scale, int32_t rate) {
+// conversion, the typing of the result with its seven backspaces, and, with
+// keysComeBack, the typed keys coming back through the hook as the
+// application retrieves them. Without, it is the work of the euro key alone;
+// the hook's record of the keys on their way is emptied each time, as their
+// return would empty it, so the next amount is not held back behind them.
+void TypedConversions(benchmark::State& run, uint8_t code, int32_t scale, int32_t rate, bool keysComeBack) {
     static const uint32_t kKeys[] = {0x31, 0x32, 0x33, 0x34, 0xBC, 0x35, 0x36};
     Counts counts{};
-    const HookPlatform platform = NoOpPlatform(counts);
+    HookPlatform platform = NoOpPlatform(counts);
+    if (!keysComeBack) platform.KeyEvent = OnlyCountKeyEvent;
     HookState state = StateFor(code, scale, rate);
     int32_t swallowed = 0;
     for (auto _ : run) {
         for (const uint32_t key : kKeys) benchmark::DoNotOptimize(HANDLEKEYEVENT(state, platform, kHcAction, key, 1));
         counts.TypedCount = 0;
         swallowed += HANDLEKEYEVENT(state, platform, kHcAction, kVkEnd, 1);
+        if (!keysComeBack) {
+            state.TypeAhead.SentFirst = 0;
+            state.TypeAhead.SentCount = 0;
+            continue;
+        }
         for (int i = 0; i < counts.TypedCount; ++i)
             benchmark::DoNotOptimize(
                 HANDLEKEYEVENT(state, platform, kHcAction, counts.Typed[i], counts.TypedRelease[i] ? kKeyRelease : 1));
@@ -119,9 +131,20 @@ void ConversionWithTyping(benchmark::State& run, uint8_t code, int32_t scale, in
     run.counters["typed_keys_per_conversion"] = static_cast<double>(counts.KeyEvents) / 2 / static_cast<double>(run.iterations());
     if (swallowed != static_cast<int64_t>(run.iterations())) run.SkipWithError("the euro key was not swallowed every time");
 }
+
+void ConversionWithTyping(benchmark::State& run, uint8_t code, int32_t scale, int32_t rate) {
+    TypedConversions(run, code, scale, rate, true);
+}
 BENCHMARK_CAPTURE(ConversionWithTyping, ToEuro, 0, 1000, 655957);
 BENCHMARK_CAPTURE(ConversionWithTyping, FromEuroWithCents, 10, 10000000, 655957);
 BENCHMARK_CAPTURE(ConversionWithTyping, FromEuroWithoutCents, 17, 10000, 193627);
+
+void EuroKeyWithTyping(benchmark::State& run, uint8_t code, int32_t scale, int32_t rate) {
+    TypedConversions(run, code, scale, rate, false);
+}
+BENCHMARK_CAPTURE(EuroKeyWithTyping, ToEuro, 0, 1000, 655957);
+BENCHMARK_CAPTURE(EuroKeyWithTyping, FromEuroWithCents, 10, 10000000, 655957);
+BENCHMARK_CAPTURE(EuroKeyWithTyping, FromEuroWithoutCents, 17, 10000, 193627);
 
 }  // namespace
 
