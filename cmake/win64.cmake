@@ -36,3 +36,10 @@ add_test(NAME talvor64_imports
           ${CMAKE_SOURCE_DIR}/tests/binary/check_pe.sh $<TARGET_FILE:TALVOR64>
           --imports-within "KERNEL32.dll USER32.dll msvcrt.dll")
 set_tests_properties(mervinta64_exports_and_imports talvor64_imports PROPERTIES LABELS binary)
+
+# kbx_bench64.exe: scripts/bench's timings of MERVINTA64.dll under Wine, from
+# the 32-bit build's source; never run by the tests.
+add_executable(kbx_bench64 ${CMAKE_SOURCE_DIR}/tools/win32/kbx_bench.cpp ${SHARED_LOGIC_SOURCES})
+target_include_directories(kbx_bench64 PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_options(kbx_bench64 PRIVATE ${KAMBRELIX_STATIC_RUNTIME} -mconsole)
+target_link_libraries(kbx_bench64 PRIVATE user32 kernel32)
