@@ -8,13 +8,12 @@
 #include "hook/convert.h"
 #include "hook/hook_state.h"
 #include "hook/wide_math.h"
+#include "tests/reference/exact_conversion.h"
 
 namespace {
 
 using u128 = unsigned __int128;
 
-constexpr uint64_t kWholeLimit = 10000000000000000ULL;  // 10^16: no 17-digit whole part
-constexpr uint64_t kAmountLimit = 1000000000000000000ULL;  // 10^18: 16 integer digits and 2 decimals
 
 // Keys as text: 0-9 main-row digits, #d the keypad digit d, "," a decimal key.
 void Type(HookState& state, const std::string& keys) {
@@ -62,36 +61,8 @@ std::string ResultSlots(const HookState& state) {
     return text;
 }
 
-// The exact result, from half-up rounding of the exact quotient in 128 bits.
-struct Expected {
-    bool Accepted;
-    uint64_t Whole;
-    uint32_t Cents;
-};
-
-// Floor division; in 64 bits when both fit, which keeps the sweeps quick.
-u128 Divide(u128 dividend, u128 divisor) {
-    if ((dividend >> 64) == 0 && (divisor >> 64) == 0) return static_cast<uint64_t>(dividend) / static_cast<uint64_t>(divisor);
-    return dividend / divisor;
-}
-
-Expected Reference(uint8_t code, uint64_t amount, uint32_t scale, uint32_t rate) {
-    u128 whole;
-    u128 cents = 0;
-    if (code < 10) {
-        const u128 hundredths = Divide(u128(200) * amount * scale + rate, u128(2) * rate);
-        whole = hundredths / 100;
-        cents = hundredths % 100;
-    } else if (code < 16) {
-        const u128 hundredths = Divide(u128(200) * amount * rate + scale, u128(2) * scale);
-        whole = hundredths / 100;
-        cents = hundredths % 100;
-    } else {
-        whole = Divide(u128(2) * amount * rate + scale, u128(2) * scale);
-    }
-    if (whole >= kWholeLimit) return {false, 0, 0};
-    return {true, static_cast<uint64_t>(whole), static_cast<uint32_t>(cents)};
-}
+using exact_conversion::Expected;
+using exact_conversion::Reference;
 
 // The result in the slots has the documented form and the given value:
 // zeros left of FirstDigit, keypad digits from FirstDigit to 17, no leading
