@@ -1,6 +1,23 @@
 # Native build: the logic as libraries, unit-tested with GoogleTest.
 find_package(GTest REQUIRED)
 
+# The sanitizer build (build/asan): every target with AddressSanitizer and
+# UndefinedBehaviorSanitizer, stopping at the first report.
+option(KAMBRELIX_SANITIZE "Build everything with -fsanitize=address,undefined" OFF)
+if(KAMBRELIX_SANITIZE)
+  set(KAMBRELIX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${KAMBRELIX_SANITIZER_FLAGS} -g)
+  add_link_options(${KAMBRELIX_SANITIZER_FLAGS})
+endif()
+# The libFuzzer targets of tests/fuzz need clang: on by default with clang,
+# and an error, not a silent skip, when asked for with another compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(KAMBRELIX_FUZZ_DEFAULT ON)
+else()
+  set(KAMBRELIX_FUZZ_DEFAULT OFF)
+endif()
+option(KAMBRELIX_FUZZ "Build the libFuzzer targets of tests/fuzz (clang)" ${KAMBRELIX_FUZZ_DEFAULT})
+
 add_library(kambrelix_shared STATIC ${SHARED_LOGIC_SOURCES})
 target_include_directories(kambrelix_shared PUBLIC ${CMAKE_SOURCE_DIR})
 
@@ -30,6 +47,9 @@ gtest_discover_tests(unit_tests PROPERTIES LABELS unit)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tools/CMakeLists.txt)
   add_subdirectory(tools)
+endif()
+if(KAMBRELIX_FUZZ)
+  add_subdirectory(tests/fuzz)
 endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)
   add_subdirectory(bench)

@@ -1,0 +1,88 @@
+// The clipboard's text: any bytes, any size, after any typed cents. The
+// parse writes digits into the 18 slots and nothing else; a first line
+// without separator fills the slots with its first 18 digits; the whole
+// capture then types only what the hook may type, and empties both the
+// clipboard and the capture.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "hook/capture.h"
+#include "hook/clipboard.h"
+#include "hook/hook_state.h"
+#include "tests/fakes/fake_hook_platform.h"
+#include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/typed_keys.h"
+
+namespace {
+
+// What the parse must leave alone: everything but the slots.
+bool SameApartFromSlots(const HookState& a, const HookState& b) {
+    return a.Amount.WritePosition == b.Amount.WritePosition && a.Amount.SavedPosition == b.Amount.SavedPosition &&
+           a.Amount.KeyCount == b.Amount.KeyCount && a.AmountAccumulator == b.AmountAccumulator &&
+           a.FirstDigit == b.FirstDigit && std::memcmp(a.ConfirmText, b.ConfirmText, sizeof a.ConfirmText) == 0 &&
+           a.BusyFlag == b.BusyFlag;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzInput input(data, size);
+    const uint8_t setup = input.Byte();
+    SettingsSnapshot settings = InitialHookState().Settings;
+    settings.SeparatorOn = setup & 1;
+    settings.AppendSymbolOn = (setup >> 1) & 1;
+    settings.ConversionCode = input.Byte();
+    settings.Scale = static_cast<int32_t>(input.Word());
+    settings.Rate = static_cast<int32_t>(input.Word());
+    settings.DecimalKey = input.Byte();
+
+    HookState state = InitialHookState();
+    state.Settings = settings;
+    // A decimal key and cents typed before the euro key, as the user may.
+    if (setup & 4) {
+        ONDECIMAL(state);
+        for (int i = 0; i < ((setup >> 3) & 3); ++i) ONDIGIT(state, static_cast<uint8_t>(0x30 + input.Byte() % 10));
+    }
+    // The text exactly as large as the clipboard says, so that a read past
+    // it is caught.
+    std::vector<char> text(data + input.At, data + size);
+
+    HookState parsed = state;
+    PARSECLIPBOARDTEXT(parsed, text.data(), text.size());
+    Require(SameApartFromSlots(parsed, state));
+    for (int i = 0; i < kSlotCount; ++i) {
+        const uint8_t slot = parsed.Amount.Slots[i];
+        Require(slot == state.Amount.Slots[i] || (slot >= '0' && slot <= '9'));
+    }
+    std::size_t lineEnd = 0;
+    bool separator = false;
+    for (; lineEnd < text.size() && text[lineEnd] != '\0' && text[lineEnd] != '\r'; ++lineEnd) {
+        separator = separator || text[lineEnd] == '.' || text[lineEnd] == ',';
+    }
+    if (!separator) {
+        int slot = 0;
+        for (std::size_t i = 0; i < lineEnd && slot < kSlotCount; ++i) {
+            if (text[i] >= '0' && text[i] <= '9') Require(parsed.Amount.Slots[slot++] == text[i]);
+        }
+        for (; slot < kSlotCount; ++slot) Require(parsed.Amount.Slots[slot] == state.Amount.Slots[slot]);
+    }
+
+    FakeHookSystem system;
+    const HookPlatform platform = MakeFakeHookPlatform(system);
+    system.ClipboardHasText = true;
+    system.ClipboardText.assign(text.begin(), text.end());
+    const uint8_t keyCount = state.Amount.KeyCount;
+    state.BusyFlag = 1;  // as the frame sets it around the capture
+    const int32_t result = CLIPBOARDCAPTURE(state, platform);
+    Require(result == 1);
+    Require(!system.ClipboardHasText && !system.ClipboardOpen);
+    Require(state.Amount.Slots[0] == kEmptySlot && state.Amount.KeyCount == 0);
+    RequireSoundTyping(system.Keys);
+    // The typed keys are erased first, and no other key is erased.
+    std::size_t backspaces = 0;
+    for (const KeyEventRecord& key : system.Keys) backspaces += key.VirtualKey == 0x08 && !key.Release;
+    Require(system.Keys.empty() || backspaces == keyCount);
+    return 0;
+}
