@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     FakeHookSystem system;
     const HookPlatform platform = MakeFakeHookPlatform(system);
+    system.LayoutHasCtrlAltEuro = (setup & 0x20) == 0;
     system.ClipboardHasText = true;
     system.ClipboardText.assign(text.begin(), text.end());
     const uint8_t keyCount = state.Amount.KeyCount;

@@ -145,9 +145,10 @@ void RunHostile(Session& s, FuzzInput& input) {
             RewriteBlock(s, input);
             break;
         case 6:
-            switch (input.Byte() % 4) {
+            switch (input.Byte() % 5) {
             case 0: s.System.BlockPresent = !s.System.BlockPresent; break;
             case 1: s.System.CapsLock = !s.System.CapsLock; break;
+            case 4: s.System.LayoutHasCtrlAltEuro = !s.System.LayoutHasCtrlAltEuro; break;
             case 2:
                 s.System.ClipboardHasText = true;
                 s.System.ClipboardText = input.Text(24);
@@ -174,8 +175,8 @@ void RunHostile(Session& s, FuzzInput& input) {
 std::vector<KeyEventRecord> TapsOf(const std::vector<uint8_t>& keys) { return Taps(keys); }
 
 // The keys a conversion types, from the exact result.
-std::vector<KeyEventRecord> ExpectedTyping(const SettingsSnapshot& settings, bool capsLock, int erased,
-                                           const exact_conversion::Expected& result) {
+std::vector<KeyEventRecord> ExpectedTyping(const SettingsSnapshot& settings, bool capsLock, bool ctrlAltEuro,
+                                           int erased, const exact_conversion::Expected& result) {
     std::vector<uint8_t> taps;
     if (capsLock) {
         taps.push_back(kVkCapital);
@@ -202,8 +203,13 @@ std::vector<KeyEventRecord> ExpectedTyping(const SettingsSnapshot& settings, boo
     if (settings.AppendSymbolOn && settings.ConversionCode < 10) {
         keys.push_back({kVkSpace, false});
         keys.push_back({kVkSpace, true});
-        for (uint8_t key : {kVkControl, kVkMenu, kVkE}) keys.push_back({key, false});
-        for (uint8_t key : {kVkE, kVkMenu, kVkControl}) keys.push_back({key, true});
+        if (ctrlAltEuro) {
+            for (uint8_t key : {kVkControl, kVkMenu, kVkE}) keys.push_back({key, false});
+            for (uint8_t key : {kVkE, kVkMenu, kVkControl}) keys.push_back({key, true});
+        } else {
+            keys.push_back({kVkPacket, false, kEuroSign});
+            keys.push_back({kVkPacket, true, kEuroSign});
+        }
     }
     keys.push_back({kVkControl, false});
     keys.push_back({kVkControl, true});
@@ -224,6 +230,7 @@ void RunLeftAlone(Session& s, FuzzInput& input) {
     settings.AppendSymbolOn = (options >> 2) & 1;
     s.System.CapsLock = (options >> 3) & 1;
     settings.EuroKey = kEuroKeys[(options >> 4) % 4];
+    s.System.LayoutHasCtrlAltEuro = (options & 0x40) == 0;
     settings.DecimalKey = kDecimalKeys[input.Byte() % 3];
     settings.ConversionCode = input.Byte() % 20;
     // Five implied decimals or any other number of them, as the controller
@@ -290,7 +297,8 @@ void RunLeftAlone(Session& s, FuzzInput& input) {
         const bool typed = result.Accepted && (!settings.ConfirmOn || yes);
         Require(s.System.Questions.size() == (result.Accepted && settings.ConfirmOn ? 1u : 0u));
         if (typed) {
-            Require(s.System.Keys == ExpectedTyping(settings, capsLock, kept, result));
+            Require(s.System.Keys ==
+                    ExpectedTyping(settings, capsLock, s.System.LayoutHasCtrlAltEuro, kept, result));
         } else {
             Require(s.System.Keys.empty());
         }

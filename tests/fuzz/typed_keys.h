@@ -1,16 +1,21 @@
 // What the hook may ever type, whatever it is given: keypad digits, the
 // three decimal keys, Back, Space, Ctrl, Alt, E (Ctrl+Alt+E is the euro
-// sign), Caps Lock and Shift; and every key it presses it also releases,
-// one release per press, with nothing released before it was pressed.
+// sign), Caps Lock and Shift, and the euro sign as a character where the
+// layout has no Ctrl+Alt+E; and every key it presses it also releases, one
+// release per press, with nothing released before it was pressed.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "hook/typing.h"
 #include "tests/fakes/fake_hook_platform.h"
 #include "tests/fuzz/fuzz_input.h"
 
-inline bool IsKeyTheHookMayType(uint8_t key) {
+inline bool IsKeyTheHookMayType(const KeyEventRecord& event) {
+    const uint8_t key = event.VirtualKey;
+    if (key == kVkPacket) return event.Character == kEuroSign;
+    if (event.Character != 0) return false;
     if (key >= 0x60 && key <= 0x69) return true;  // VK_NUMPAD0 to VK_NUMPAD9
     switch (key) {
     case 0xBC:  // VK_OEM_COMMA
@@ -33,7 +38,7 @@ inline bool IsKeyTheHookMayType(uint8_t key) {
 inline void RequireSoundTyping(const std::vector<KeyEventRecord>& keys) {
     int held[256] = {};
     for (const KeyEventRecord& key : keys) {
-        Require(IsKeyTheHookMayType(key.VirtualKey));
+        Require(IsKeyTheHookMayType(key));
         held[key.VirtualKey] += key.Release ? -1 : 1;
         Require(held[key.VirtualKey] >= 0 && held[key.VirtualKey] <= 1);
     }
