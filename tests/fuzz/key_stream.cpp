@@ -23,8 +23,12 @@
 
 namespace {
 
-constexpr intptr_t kPressFlags = 0x00000001;
-constexpr intptr_t kReleaseFlags = static_cast<intptr_t>(0xC0000001u);
+// The keystroke flags: a repeat count of 1, bit 31 for a release; the
+// user's keys have a scan code, the keys the hook types have none.
+constexpr intptr_t kPressFlags = 0x001E0001;
+constexpr intptr_t kReleaseFlags = static_cast<intptr_t>(0xC01E0001u);
+constexpr intptr_t kTypedPressFlags = 0x00000001;
+constexpr intptr_t kTypedReleaseFlags = static_cast<intptr_t>(0xC0000001u);
 constexpr uint8_t kVkBackspace = 0x08;
 constexpr uint8_t kKeypadZero = 0x60;
 constexpr uint8_t kEuroKeys[] = {0xDE, 0x23, 0x7B, 0x2D};
@@ -86,7 +90,7 @@ struct Session {
         while (count-- > 0 && !Pending.empty()) {
             const KeyEventRecord key = Pending.front();
             Pending.pop_front();
-            Event(0, key.VirtualKey, key.Release ? kReleaseFlags : kPressFlags);
+            Event(0, key.VirtualKey, key.Release ? kTypedReleaseFlags : kTypedPressFlags);
         }
     }
 };
