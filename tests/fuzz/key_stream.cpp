@@ -41,11 +41,16 @@ constexpr uint8_t kInterestingKeys[] = {
 // Keys that end a capture without being part of an amount.
 constexpr uint8_t kResetKeys[] = {0x20, 0x41, 0x0D, 0x25, 0x11, 0x12};
 
+constexpr intptr_t kExtendedBit = 0x01000000;
+
 struct Session {
     FakeHookSystem System;
     HookPlatform Platform = MakeFakeHookPlatform(System);
     HookState State = InitialHookState();
-    std::deque<KeyEventRecord> Pending;  // typed, not yet come back
+    std::deque<InjectedKey> Pending;  // synthesised, not yet come back
+    // The key events the hook discarded, by key and direction: each key it
+    // types again must be one of them.
+    int Swallowed[256][2] = {};
     int Depth = 0;
 
     // One event into the frame. A nested one (from the next hook or from
@@ -63,19 +68,29 @@ struct Session {
         return result;
     }
 
-    // A top-level event: what it types is checked, queued to come back,
+    // A top-level event: what it types is checked and queued to come back,
     // and the Caps Lock light follows a typed Caps Lock press.
     int32_t Event(int32_t code, uintptr_t wParam, intptr_t lParam) {
         System.Keys.clear();
+        System.Injected.clear();
         System.Calls.clear();
         System.NextHookCalls.clear();
         const int32_t result = Deliver(code, wParam, lParam);
         Require(State.BusyFlag == 0);
+        if (result == 1 && wParam <= 0xFF) {
+            ++Swallowed[wParam][(static_cast<uintptr_t>(lParam) >> 31) & 1];
+        }
+        // What a result types (the replayed keys are not in Keys).
         RequireSoundTyping(System.Keys);
         // 255 backspaces, 16 digits, 5 spaces, separator, cents, euro sign,
         // Caps Lock and Shift, the final Ctrl: each pressed and released.
         Require(System.Keys.size() <= 2 * 290);
-        for (const KeyEventRecord& key : System.Keys) {
+        for (const InjectedKey& key : System.Injected) {
+            if (key.Replayed) {
+                int& held = Swallowed[key.VirtualKey][key.Release ? 1 : 0];
+                Require(held > 0);
+                --held;
+            }
             if (key.VirtualKey == kVkCapital && !key.Release) System.CapsLock = !System.CapsLock;
             Pending.push_back(key);
         }
@@ -85,14 +100,17 @@ struct Session {
     void Press(uint8_t key) { Event(0, key, kPressFlags); }
     void Release(uint8_t key) { Event(0, key, kReleaseFlags); }
 
-    // Typed keys coming back, as many as asked.
+    // Synthesised keys coming back, as many as asked; what they type in
+    // turn comes back too.
     void ComeBack(std::size_t count) {
         while (count-- > 0 && !Pending.empty()) {
-            const KeyEventRecord key = Pending.front();
+            const InjectedKey key = Pending.front();
             Pending.pop_front();
-            Event(0, key.VirtualKey, key.Release ? kTypedReleaseFlags : kTypedPressFlags);
+            const intptr_t flags = (key.Release ? kTypedReleaseFlags : kTypedPressFlags) | (key.Extended ? kExtendedBit : 0);
+            Event(0, key.VirtualKey, flags);
         }
     }
+    void ComeBackAll() { ComeBack(100000); }
 };
 
 // --- hostile ---------------------------------------------------------------
@@ -149,10 +167,11 @@ void RunHostile(Session& s, FuzzInput& input) {
             RewriteBlock(s, input);
             break;
         case 6:
-            switch (input.Byte() % 5) {
+            switch (input.Byte() % 6) {
             case 0: s.System.BlockPresent = !s.System.BlockPresent; break;
             case 1: s.System.CapsLock = !s.System.CapsLock; break;
             case 4: s.System.LayoutHasCtrlAltEuro = !s.System.LayoutHasCtrlAltEuro; break;
+            case 5: s.System.Clock += input.Byte() * 10u; break;  // up to 2.5 s pass
             case 2:
                 s.System.ClipboardHasText = true;
                 s.System.ClipboardText = input.Text(24);
@@ -171,7 +190,7 @@ void RunHostile(Session& s, FuzzInput& input) {
             break;
         }
     }
-    s.ComeBack(s.Pending.size() + 1000);
+    s.ComeBackAll();
 }
 
 // --- left alone ------------------------------------------------------------
@@ -308,8 +327,9 @@ void RunLeftAlone(Session& s, FuzzInput& input) {
         }
         s.Release(settings.EuroKey);
 
-        // Everything comes back, and leaves the capture empty.
-        s.ComeBack(s.Pending.size());
+        // Everything comes back (the euro key's release, held back meanwhile,
+        // last), and leaves the capture empty.
+        s.ComeBackAll();
         Require(s.State.Amount.Slots[0] == kEmptySlot && s.State.Amount.KeyCount == 0);
         Require(s.Pending.empty());
     }
