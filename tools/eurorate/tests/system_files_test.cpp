@@ -13,13 +13,19 @@
 
 namespace {
 
-// A child process registers a file, then is ended by the signal: the file
-// is gone and the child ended by that signal, as it would have without the
-// handler. Registered and then forgotten, the file stays.
+// The order of events in a child process that is ended by a signal.
+enum class Steps {
+    Registered,       // the file registered, then the signal
+    Forgotten,        // registered and forgotten, then the signal
+    SignalWhileHeld,  // the signal comes while held, before the registration
+};
+
+// The child ends by the signal as it would have without the handler, and
+// the file is gone exactly when it was registered at that moment.
 TEST(SystemFiles, EndingSignalsRemoveTheRegisteredFileOnly) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        for (bool forget : {false, true}) {
-            SCOPED_TRACE(std::to_string(signal) + (forget ? " forgotten" : ""));
+        for (Steps steps : {Steps::Registered, Steps::Forgotten, Steps::SignalWhileHeld}) {
+            SCOPED_TRACE(std::to_string(signal) + " steps " + std::to_string(static_cast<int>(steps)));
             TempDir dir;
             const std::string path = dir.Path + "/.eurorate-temporary";
             WriteBytes(path, "part of a rates file");
@@ -27,9 +33,10 @@ TEST(SystemFiles, EndingSignalsRemoveTheRegisteredFileOnly) {
             ASSERT_GE(child, 0);
             if (child == 0) {
                 HoldEndingSignals();
+                if (steps == Steps::SignalWhileHeld) kill(getpid(), signal);
                 RemoveOnEndingSignal(path.c_str());
                 ReleaseEndingSignals();
-                if (forget) ForgetRemoveOnEndingSignal();
+                if (steps == Steps::Forgotten) ForgetRemoveOnEndingSignal();
                 kill(getpid(), signal);
                 _exit(0);  // not reached
             }
@@ -39,30 +46,9 @@ TEST(SystemFiles, EndingSignalsRemoveTheRegisteredFileOnly) {
             if (WIFSIGNALED(status)) {
                 EXPECT_EQ(WTERMSIG(status), signal);
             }
-            EXPECT_EQ(NamesIn(dir.Path).size(), forget ? 1u : 0u);
+            EXPECT_EQ(NamesIn(dir.Path).size(), steps == Steps::Forgotten ? 1u : 0u);
         }
     }
-}
-
-// A signal that comes while the signals are held waits, and still finds
-// the file registered.
-TEST(SystemFiles, HeldSignalWaitsForTheRegistration) {
-    TempDir dir;
-    const std::string path = dir.Path + "/.eurorate-temporary";
-    WriteBytes(path, "x");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        HoldEndingSignals();
-        kill(getpid(), SIGTERM);
-        RemoveOnEndingSignal(path.c_str());
-        ReleaseEndingSignals();
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_TRUE(NamesIn(dir.Path).empty());
 }
 
 TEST(ReadInput, RefusesMoreThanTheLimitFromAFileOrAPipe) {
