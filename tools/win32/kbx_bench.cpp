@@ -145,14 +145,19 @@ void CompareProcedures(const char* prefix, HOOKPROC procedure, const HOOKPROC* b
     }
 }
 
-// The library's exported mouse procedure, if it has one: any export whose
-// name holds "MOUSE".
-HOOKPROC FindMouseProcedure(HMODULE library, char* name, std::size_t size) {
-    const BYTE* base = reinterpret_cast<const BYTE*>(library);
-    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+const BYTE* ImageBase(HMODULE module) { return reinterpret_cast<const BYTE*>(module); }
+
+const IMAGE_DATA_DIRECTORY& Directory(HMODULE module, int entry) {
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(ImageBase(module));
+    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(ImageBase(module) + dos->e_lfanew);
+    return nt->OptionalHeader.DataDirectory[entry];
+}
+
+// An exported mouse procedure: any export whose name holds "MOUSE".
+HOOKPROC ExportedMouseProcedure(HMODULE library, char* name, std::size_t size) {
+    const IMAGE_DATA_DIRECTORY& directory = Directory(library, IMAGE_DIRECTORY_ENTRY_EXPORT);
     if (directory.Size == 0) return nullptr;
+    const BYTE* base = ImageBase(library);
     const IMAGE_EXPORT_DIRECTORY* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
     const DWORD* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
@@ -162,6 +167,61 @@ HOOKPROC FindMouseProcedure(HMODULE library, char* name, std::size_t size) {
         return reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, exportName)));
     }
     return nullptr;
+}
+
+// Points the module's import of `function` from `dll` at `replacement`.
+bool RedirectImport(HMODULE module, const char* dll, const char* function, void* replacement) {
+    const IMAGE_DATA_DIRECTORY& directory = Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
+    if (directory.Size == 0) return false;
+    BYTE* base = const_cast<BYTE*>(ImageBase(module));
+    for (const IMAGE_IMPORT_DESCRIPTOR* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+         import->Name != 0; ++import) {
+        if (_stricmp(reinterpret_cast<const char*>(base + import->Name), dll) != 0) continue;
+        const DWORD lookup = import->OriginalFirstThunk != 0 ? import->OriginalFirstThunk : import->FirstThunk;
+        const IMAGE_THUNK_DATA* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + lookup);
+        IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const IMAGE_IMPORT_BY_NAME* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+            DWORD protection;
+            if (!VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protection)) return false;
+            slots->u1.Function = reinterpret_cast<uintptr_t>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+            return true;
+        }
+    }
+    return false;
+}
+
+// What INSTALLHOOK asked for, with nothing installed: the WH_MOUSE procedure
+// is kept, and every call gets a handle that is not 0, as if it had worked.
+HOOKPROC SeenMouseProcedure = nullptr;
+
+HHOOK WINAPI WatchSetWindowsHookExA(int idHook, HOOKPROC procedure, HINSTANCE, DWORD) {
+    if (idHook == WH_MOUSE) SeenMouseProcedure = procedure;
+    return reinterpret_cast<HHOOK>(static_cast<uintptr_t>(0x4000 + idHook));
+}
+
+// The mouse procedure that INSTALLHOOK installs, from a copy of the library
+// loaded apart (its data is not the copy's that the keyboard timings use)
+// whose SetWindowsHookExA is watched. That copy then takes itself for the
+// installing process. Null when INSTALLHOOK installs no mouse hook.
+HOOKPROC InstalledMouseProcedure(const char* path) {
+    char copy[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof copy, copy);
+    if (length == 0 || length > sizeof copy - 32) return nullptr;
+    std::strcat(copy, "kbx_bench_watched.dll");
+    if (!CopyFileA(path, copy, FALSE)) return nullptr;
+    HMODULE library = LoadLibraryA(copy);
+    if (library == nullptr) return nullptr;
+    typedef HHOOK(WINAPI * InstallHook)();
+    InstallHook install = reinterpret_cast<InstallHook>(reinterpret_cast<void*>(GetProcAddress(library, "INSTALLHOOK")));
+    if (install == nullptr ||
+        !RedirectImport(library, "user32.dll", "SetWindowsHookExA", reinterpret_cast<void*>(WatchSetWindowsHookExA)))
+        return nullptr;
+    install();
+    return SeenMouseProcedure;
 }
 
 // procs DLL ROUNDS: the keyboard procedure beside the required calls
@@ -183,12 +243,16 @@ int CmdProcs(const char* path, int rounds) {
                       sizeof kKeyboardKinds / sizeof kKeyboardKinds[0], rounds);
 
     char mouseName[64] = "";
-    HOOKPROC mouse = FindMouseProcedure(library, mouseName, sizeof mouseName);
+    HOOKPROC mouse = ExportedMouseProcedure(library, mouseName, sizeof mouseName);
+    if (mouse == nullptr) {
+        mouse = InstalledMouseProcedure(path);
+        std::snprintf(mouseName, sizeof mouseName, "INSTALLHOOK's WH_MOUSE procedure");
+    }
     if (mouse == nullptr) {
         std::printf("mouse absent\n");
         return 0;
     }
-    std::printf("mouse export=%s\n", mouseName);
+    std::printf("mouse procedure=%s\n", mouseName);
     const HOOKPROC mouseBaselines[] = {PassThroughProc};
     const char* const mouseNames[] = {"pass"};
     CompareProcedures("mouse", mouse, mouseBaselines, mouseNames, 1, kMouseKinds, sizeof kMouseKinds / sizeof kMouseKinds[0],
