@@ -1,71 +1,90 @@
 #include "helper/command_line.h"
 
-#include <cstring>
-
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+template <typename Char>
+bool IsBlank(Char c) {
+    return c == ' ' || c == '\t';
+}
 
-// Appends text at *length; false when it does not fit with a zero byte.
-bool Append(char* out, std::size_t size, std::size_t* length, const char* text, std::size_t count) {
+template <typename Char>
+std::size_t Length(const Char* text) {
+    std::size_t length = 0;
+    while (text[length] != 0) ++length;
+    return length;
+}
+
+// Appends count characters at *length; false when they do not fit with a zero.
+template <typename Char>
+bool Append(Char* out, std::size_t size, std::size_t* length, const Char* text, std::size_t count) {
     if (count >= size - *length) return false;
-    std::memcpy(out + *length, text, count);
+    for (std::size_t i = 0; i < count; ++i) out[*length + i] = text[i];
     *length += count;
-    out[*length] = '\0';
+    out[*length] = 0;
     return true;
 }
 
 }  // namespace
 
-bool PATHBESIDE(const char* modulePath, const char* fileName, char* out, std::size_t size) {
+template <typename Char>
+bool PATHBESIDE(const Char* modulePath, const Char* fileName, Char* out, std::size_t size) {
     if (size == 0) return false;
-    out[0] = '\0';
+    out[0] = 0;
     std::size_t folderLength = 0;
-    for (std::size_t i = 0; modulePath[i] != '\0'; ++i) {
+    for (std::size_t i = 0; modulePath[i] != 0; ++i) {
         if (modulePath[i] == '\\' || modulePath[i] == '/') folderLength = i + 1;
     }
     std::size_t length = 0;
     if (Append(out, size, &length, modulePath, folderLength) &&
-        Append(out, size, &length, fileName, std::strlen(fileName))) {
+        Append(out, size, &length, fileName, Length(fileName))) {
         return true;
     }
-    out[0] = '\0';
+    out[0] = 0;
     return false;
 }
 
-bool FORMATHELPERCOMMANDLINE(const char* helperPath, uint32_t controllerProcessId, char* out, std::size_t size) {
+template <typename Char>
+bool FORMATHELPERCOMMANDLINE(const Char* helperPath, uint32_t controllerProcessId, Char* out, std::size_t size) {
     if (size == 0) return false;
-    out[0] = '\0';
-    if (std::strchr(helperPath, '"') != nullptr) return false;
-    char digits[10];
+    out[0] = 0;
+    const std::size_t pathLength = Length(helperPath);
+    for (std::size_t i = 0; i < pathLength; ++i) {
+        if (helperPath[i] == '"') return false;
+    }
+    Char digits[10];
     std::size_t count = 0;
     do {
-        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + controllerProcessId % 10);
+        digits[sizeof digits / sizeof digits[0] - 1 - count++] = static_cast<Char>('0' + controllerProcessId % 10);
         controllerProcessId /= 10;
     } while (controllerProcessId != 0);
+    const Char quote[] = {'"', 0};
+    const Char quoteSpace[] = {'"', ' ', 0};
     std::size_t length = 0;
-    if (Append(out, size, &length, "\"", 1) && Append(out, size, &length, helperPath, std::strlen(helperPath)) &&
-        Append(out, size, &length, "\" ", 2) && Append(out, size, &length, digits + sizeof digits - count, count)) {
+    if (Append(out, size, &length, quote, 1) && Append(out, size, &length, helperPath, pathLength) &&
+        Append(out, size, &length, quoteSpace, 2) &&
+        Append(out, size, &length, digits + sizeof digits / sizeof digits[0] - count, count)) {
         return true;
     }
-    out[0] = '\0';
+    out[0] = 0;
     return false;
 }
 
-bool PARSEHELPERCOMMANDLINE(const char* commandLine, uint32_t* controllerProcessId) {
-    const char* p = commandLine;
+template <typename Char>
+bool PARSEHELPERCOMMANDLINE(const Char* commandLine, uint32_t* controllerProcessId) {
+    const Char* p = commandLine;
     while (IsBlank(*p)) ++p;
     if (*p == '"') {
-        const char* close = std::strchr(p + 1, '"');
-        if (close == nullptr) return false;
-        p = close + 1;
+        ++p;
+        while (*p != 0 && *p != '"') ++p;
+        if (*p == 0) return false;
+        ++p;
     } else {
-        while (*p != '\0' && !IsBlank(*p)) ++p;
+        while (*p != 0 && !IsBlank(*p)) ++p;
     }
     if (!IsBlank(*p)) return false;
     while (IsBlank(*p)) ++p;
     uint64_t value = 0;
-    const char* digits = p;
+    const Char* digits = p;
     while (*p >= '0' && *p <= '9') {
         value = value * 10 + static_cast<uint64_t>(*p - '0');
         if (value > 0xFFFFFFFFu) return false;
@@ -73,7 +92,14 @@ bool PARSEHELPERCOMMANDLINE(const char* commandLine, uint32_t* controllerProcess
     }
     if (p == digits || value == 0) return false;
     while (IsBlank(*p)) ++p;
-    if (*p != '\0') return false;
+    if (*p != 0) return false;
     *controllerProcessId = static_cast<uint32_t>(value);
     return true;
 }
+
+template bool PATHBESIDE<char>(const char*, const char*, char*, std::size_t);
+template bool PATHBESIDE<wchar_t>(const wchar_t*, const wchar_t*, wchar_t*, std::size_t);
+template bool FORMATHELPERCOMMANDLINE<char>(const char*, uint32_t, char*, std::size_t);
+template bool FORMATHELPERCOMMANDLINE<wchar_t>(const wchar_t*, uint32_t, wchar_t*, std::size_t);
+template bool PARSEHELPERCOMMANDLINE<char>(const char*, uint32_t*);
+template bool PARSEHELPERCOMMANDLINE<wchar_t>(const wchar_t*, uint32_t*);

@@ -173,18 +173,20 @@ bool IsOn64BitWindows() {
     return isWow64Process != nullptr && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
+// Wide calls: the folder may have any name.
 void STARTHELPER() {
-    char ownPath[MAX_PATH];
-    char helperPath[MAX_PATH];
-    char commandLine[MAX_PATH + 16];
-    const DWORD length = GetModuleFileNameA(nullptr, ownPath, sizeof ownPath);
-    if (length == 0 || length >= sizeof ownPath) return;
-    if (!PATHBESIDE(ownPath, kHelperFileName, helperPath, sizeof helperPath)) return;
-    if (!FORMATHELPERCOMMANDLINE(helperPath, GetCurrentProcessId(), commandLine, sizeof commandLine)) return;
-    STARTUPINFOA startup = {};
+    constexpr DWORD kPathSize = 32768;
+    static wchar_t ownPath[kPathSize];
+    static wchar_t helperPath[kPathSize];
+    static wchar_t commandLine[kPathSize + 16];
+    const DWORD length = GetModuleFileNameW(nullptr, ownPath, kPathSize);
+    if (length == 0 || length >= kPathSize) return;
+    if (!PATHBESIDE(ownPath, kHelperFileName, helperPath, kPathSize)) return;
+    if (!FORMATHELPERCOMMANDLINE(helperPath, GetCurrentProcessId(), commandLine, kPathSize + 16)) return;
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(helperPath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+    if (!CreateProcessW(helperPath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
         return;
     }
     CloseHandle(started.hThread);

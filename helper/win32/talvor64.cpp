@@ -88,19 +88,20 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
 
     uint32_t controllerId = 0;
-    if (!PARSEHELPERCOMMANDLINE(GetCommandLineA(), &controllerId)) ExitProcess(kExitBadCommandLine);
+    if (!PARSEHELPERCOMMANDLINE(GetCommandLineW(), &controllerId)) ExitProcess(kExitBadCommandLine);
     HANDLE controller = OpenProcess(SYNCHRONIZE, FALSE, controllerId);
     if (controller == nullptr) ExitProcess(kExitNoController);
 
-    char ownPath[MAX_PATH];
-    char libraryPath[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, ownPath, sizeof ownPath);
-    if (length == 0 || length >= sizeof ownPath ||
-        !PATHBESIDE(ownPath, kHelperLibraryFileName, libraryPath, sizeof libraryPath)) {
+    // Wide calls: the folder may have any name.
+    constexpr DWORD kPathSize = 32768;
+    static wchar_t ownPath[kPathSize];
+    static wchar_t libraryPath[kPathSize];
+    const DWORD length = GetModuleFileNameW(nullptr, ownPath, kPathSize);
+    if (length == 0 || length >= kPathSize || !PATHBESIDE(ownPath, kHelperLibraryFileName, libraryPath, kPathSize)) {
         ExitProcess(kExitNoLibrary);
     }
     // Only the library beside the helper: never one found along the path.
-    HookLibrary = LoadLibraryExA(libraryPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HookLibrary = LoadLibraryExW(libraryPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (HookLibrary != nullptr) {
         HookProcedure = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(HookLibrary, "MERVINTAPROC")));
     }

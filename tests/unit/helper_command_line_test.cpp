@@ -23,6 +23,15 @@ TEST(HelperCommandLine, WhatTheControllerWritesTheHelperReadsBack) {
     char line[64];
     ASSERT_TRUE(FORMATHELPERCOMMANDLINE("C:\\K\\TALVOR64.exe", 1234, line, sizeof line));
     EXPECT_STREQ(line, "\"C:\\K\\TALVOR64.exe\" 1234");
+
+    // Wide, as the glue uses them: a folder name outside any code page.
+    const wchar_t* widePath = L"C:\\Users\\\u674E\u96F7\\KAMBRELIX\\TALVOR64.exe";
+    wchar_t wideLine[80];
+    ASSERT_TRUE(FORMATHELPERCOMMANDLINE(widePath, 4321, wideLine, 80));
+    EXPECT_EQ(std::wstring(wideLine), std::wstring(L"\"") + widePath + L"\" 4321");
+    uint32_t read = 0;
+    EXPECT_TRUE(PARSEHELPERCOMMANDLINE(wideLine, &read));
+    EXPECT_EQ(read, 4321u);
 }
 
 TEST(HelperCommandLine, ALineThatDoesNotFitOrHoldsAQuoteIsNotWritten) {
@@ -72,25 +81,27 @@ TEST(HelperCommandLine, OnlyOneNonzeroDecimalIdAfterTheProgramName) {
 
 TEST(HelperCommandLine, TheHelperAndItsLibraryAreLookedForBesideTheRunningProgram) {
     struct Row {
-        const char* ModulePath;
-        const char* Expected;
+        const wchar_t* ModulePath;
+        const wchar_t* FileName;
+        const wchar_t* Expected;
     };
     const Row rows[] = {
-        {"C:\\Program Files\\KAMBRELIX\\TALVOR.exe", "C:\\Program Files\\KAMBRELIX\\TALVOR64.exe"},
-        {"Z:/tmp/bin/TALVOR.exe", "Z:/tmp/bin/TALVOR64.exe"},
-        {"TALVOR.exe", "TALVOR64.exe"},
-        {"\\\\server\\share\\TALVOR.exe", "\\\\server\\share\\TALVOR64.exe"},
+        {L"C:\\Program Files\\KAMBRELIX\\TALVOR.exe", kHelperFileName, L"C:\\Program Files\\KAMBRELIX\\TALVOR64.exe"},
+        {L"Z:/tmp/bin/TALVOR.exe", kHelperFileName, L"Z:/tmp/bin/TALVOR64.exe"},
+        {L"TALVOR.exe", kHelperFileName, L"TALVOR64.exe"},
+        {L"\\\\server\\share\\TALVOR.exe", kHelperFileName, L"\\\\server\\share\\TALVOR64.exe"},
+        {L"D:\\\u00C9uro\\TALVOR64.exe", kHelperLibraryFileName, L"D:\\\u00C9uro\\MERVINTA64.dll"},
     };
     for (const Row& row : rows) {
-        char out[260];
-        ASSERT_TRUE(PATHBESIDE(row.ModulePath, kHelperFileName, out, sizeof out));
-        EXPECT_STREQ(out, row.Expected);
+        wchar_t out[260];
+        ASSERT_TRUE(PATHBESIDE(row.ModulePath, row.FileName, out, 260));
+        EXPECT_EQ(std::wstring(out), std::wstring(row.Expected));
     }
-    char small[16];
-    EXPECT_FALSE(PATHBESIDE("C:\\K\\TALVOR.exe", kHelperFileName, small, sizeof small));  // 17 characters and a zero
-    EXPECT_STREQ(small, "");
-    char exact[18];
-    EXPECT_TRUE(PATHBESIDE("C:\\K\\TALVOR.exe", kHelperFileName, exact, sizeof exact));
+    wchar_t small[17];
+    EXPECT_FALSE(PATHBESIDE(L"C:\\K\\TALVOR.exe", kHelperFileName, small, 17));  // 17 characters and a zero
+    EXPECT_EQ(small[0], L'\0');
+    wchar_t exact[18];
+    EXPECT_TRUE(PATHBESIDE(L"C:\\K\\TALVOR.exe", kHelperFileName, exact, 18));
 }
 
 }  // namespace

@@ -135,6 +135,21 @@ case_both_notepads_convert_in_turn() {
   quit_talvor
 }
 
+# From a folder whose name no 8-bit code page holds, the controller still
+# finds and starts its helper, and the helper its library.
+case_helper_starts_from_any_folder() {
+  local folder=$E2E_WORK/$'\u674e\u96f7' file
+  mkdir -p "$folder" || fail "cannot make $folder"
+  for file in TALVOR.exe MERVINTA.dll TALVOR64.exe MERVINTA64.dll; do
+    cp -f "$E2E_BIN/$file" "$folder/" || fail "cannot copy $file"
+  done
+  E2E_TALVOR=$folder/TALVOR.exe e2e_start_english_controller
+  expect_helpers 1
+  expect_converts
+  quit_talvor
+  expect_helpers 0
+}
+
 # After Quit the helper goes with the controller and its hooks with it: with
 # a block published again by a stand-in controller and its 32-bit hook, the
 # 64-bit Notepad still does not convert.
