@@ -48,6 +48,13 @@ void BeepNothing(void*) {}
 void CopyNothing(void*) {}
 bool NoClipboardText(void*, const char**, std::size_t*) { return false; }
 void CloseNothing(void*) {}
+bool NoCaret(void*, CaretSpot*) { return false; }
+int16_t UsKeyScan(void*, char character) {  // digits unshifted on the main row, as on a US layout
+    if (character >= '0' && character <= '9') return character;
+    return character == ',' ? 0xBC : character == '.' ? 0xBE : -1;
+}
+uint8_t NoModifiers(void*) { return 0; }
+TextPeek NothingReadable(void*, uint16_t*) { return TextPeek::Unreadable; }
 
 HookPlatform NoOpPlatform(Counts& counts) {
     HookPlatform platform{};
@@ -65,6 +72,11 @@ HookPlatform NoOpPlatform(Counts& counts) {
     platform.EmptyAndCloseClipboard = CloseNothing;
     platform.Milliseconds = NoTime;
     platform.ReplayKey = ReplayNothing;
+    platform.CloseClipboardText = CloseNothing;
+    platform.CaretPosition = NoCaret;
+    platform.KeyScan = UsKeyScan;
+    platform.Modifiers = NoModifiers;
+    platform.PeekBeforeCaret = NothingReadable;
     return platform;
 }
 

@@ -1,5 +1,31 @@
 #include "hook/capture.h"
 
+namespace {
+
+constexpr uint8_t kMaxKeyCount = 0xFF;
+
+bool SameSpot(const CaretSpot& a, const CaretSpot& b) { return a.Window == b.Window && a.X == b.X && a.Y == b.Y; }
+
+// A new amount starts only where no number goes on before the caret. Where
+// the focused control can be read, the character before the caret says so;
+// elsewhere the reset that came before is all there is to go by.
+bool MayStartHere(HookState& state, const HookPlatform& platform) {
+    uint16_t before = 0;
+    switch (platform.PeekBeforeCaret(platform.Context, &before)) {
+        case TextPeek::Read:
+            if (ISNUMBERCHARACTER(before)) return false;
+            RESETCAPTURE(state);  // the number the capture lost is not before the caret
+            return true;
+        case TextPeek::Unknown:
+            return false;
+        case TextPeek::Unreadable:
+            break;
+    }
+    return state.Amount.Lost == 0;
+}
+
+}  // namespace
+
 bool ISDIGITKEY(uint32_t virtualKey) {
     return (virtualKey >= 0x30 && virtualKey <= 0x39) || (virtualKey >= 0x60 && virtualKey <= 0x69);
 }
@@ -8,9 +34,67 @@ bool ISDECIMALKEY(uint32_t virtualKey) {
     return virtualKey == kVkOemComma || virtualKey == kVkOemPeriod || virtualKey == kVkDecimal;
 }
 
+bool ISSILENTKEY(uint32_t virtualKey) {
+    switch (virtualKey) {
+        case 0x11: case 0x12: case 0x5B: case 0x5C: case 0xA2: case 0xA3: case 0xA4: case 0xA5:  // Ctrl, Alt, Windows
+        case 0x13: case 0x1B: case 0x2C: case 0x2D: case 0x2E: case 0x5D: case 0x90: case 0x91:  // Pause, Esc, Print, Ins, Del, Apps, locks
+        case 0xE5: case 0xE7:  // an input method's key, a character sent as a packet: it may be a digit
+            return true;
+        default:
+            return virtualKey >= 0x70 && virtualKey <= 0x87;  // function keys
+    }
+}
+
+bool ISNUMBERCHARACTER(uint16_t character) {
+    return (character >= '0' && character <= '9') || character == '.' || character == ',';
+}
+
+TypedKey MEANINGOFKEY(const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
+    // With Ctrl or Alt held a key types a control character, an AltGr
+    // character or a code on the keypad: nothing the capture can follow.
+    if ((modifiers & (kControlHeld | kAltHeld)) != 0) return {KeyMeaning::Unknown, 0};
+    if (virtualKey >= 0x60 && virtualKey <= 0x69) return {KeyMeaning::Digit, static_cast<uint8_t>(virtualKey - 0x60)};
+    if (virtualKey == kVkDecimal) return {KeyMeaning::Decimal, 0};
+    // A main-row key: the character it types with the Shift held now.
+    const uint8_t shift = modifiers & kShiftHeld;
+    static const char kNumberCharacters[] = "0123456789.,";
+    char typedNow = 0;
+    bool needsShift = false;
+    bool typesOneWithTheOtherShift = false;
+    for (const char* c = kNumberCharacters; *c != '\0'; ++c) {
+        const int16_t scan = platform.KeyScan(platform.Context, *c);
+        if (scan == -1 || static_cast<uint8_t>(scan & 0xFF) != virtualKey) continue;
+        const uint8_t needs = static_cast<uint8_t>((scan >> 8) & 7);
+        if ((needs & (kControlHeld | kAltHeld)) != 0) continue;  // only with AltGr, not held now
+        if (needs == shift) {
+            typedNow = *c;
+            needsShift = needs != 0;
+        } else {
+            typesOneWithTheOtherShift = true;
+        }
+    }
+    // Caps Lock turns Shift over for the digits of the layouts that type
+    // them with Shift, and leaves the others alone; which one a layout does
+    // is not known here.
+    if ((modifiers & kCapsLockOn) != 0 && (needsShift || (typedNow == 0 && typesOneWithTheOtherShift))) {
+        return {KeyMeaning::Unknown, 0};
+    }
+    if (typedNow == 0) return {KeyMeaning::Other, 0};
+    if (typedNow == '.' || typedNow == ',') return {KeyMeaning::Decimal, 0};
+    return {KeyMeaning::Digit, static_cast<uint8_t>(typedNow - '0')};
+}
+
 void ONDIGIT(HookState& state, uint8_t virtualKey) {
     AmountBuffer& amount = state.Amount;
-    if (amount.WritePosition >= kSlotCount) return;  // no slot left: the key still reaches the application
+    if (amount.Lost) return;
+    // 16 integer slots, and 2 cents slots after a decimal key: a digit beyond
+    // them stays on screen in front of the amount, so the amount is lost.
+    const bool integerPart = amount.SavedPosition == kNoPosition;
+    if ((integerPart && amount.WritePosition >= kIntegerSlotCount) || amount.WritePosition >= kSlotCount ||
+        amount.KeyCount == kMaxKeyCount) {
+        LOSECAPTURE(state);
+        return;
+    }
     amount.Slots[amount.WritePosition] = virtualKey;
     ++amount.WritePosition;
     ++amount.KeyCount;
@@ -18,6 +102,12 @@ void ONDIGIT(HookState& state, uint8_t virtualKey) {
 
 void ONDECIMAL(HookState& state) {
     AmountBuffer& amount = state.Amount;
+    if (amount.Lost) return;
+    // A second decimal key in one amount makes no amount.
+    if (amount.SavedPosition != kNoPosition || amount.KeyCount == kMaxKeyCount) {
+        LOSECAPTURE(state);
+        return;
+    }
     amount.SavedPosition = amount.WritePosition;
     amount.WritePosition = kFirstDecimalSlot;
     ++amount.KeyCount;
@@ -25,28 +115,42 @@ void ONDECIMAL(HookState& state) {
 
 void ONBACKSPACE(HookState& state) {
     AmountBuffer& amount = state.Amount;
-    if (amount.Slots[0] == kEmptySlot || amount.WritePosition == 0) {
+    if (amount.Lost) return;
+    // With nothing captured the backspace erases a character the capture
+    // never saw, perhaps one of an earlier number.
+    if (amount.KeyCount == 0) {
+        LOSECAPTURE(state);
+        return;
+    }
+    --amount.KeyCount;
+    if (amount.WritePosition > kFirstDecimalSlot) {
+        --amount.WritePosition;
+        amount.Slots[amount.WritePosition] = kZeroDigit;
+    } else if (amount.WritePosition == kFirstDecimalSlot && amount.SavedPosition != kNoPosition) {
+        // The decimal key was the last key: the next digit goes where it would have gone before it.
+        amount.WritePosition = amount.SavedPosition;
+        amount.SavedPosition = kNoPosition;
+    } else {
+        --amount.WritePosition;
+        amount.Slots[amount.WritePosition] = kEmptySlot;
+    }
+}
+
+void ONNUMBERKEY(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
+    const TypedKey typed = MEANINGOFKEY(platform, virtualKey, modifiers);
+    if (typed.Meaning == KeyMeaning::Other) {
         RESETCAPTURE(state);
         return;
     }
-    --amount.WritePosition;
-    // After two decimal keys have both been erased the count can run out
-    // before the digits do; it must never wrap, as the typing presses that
-    // many backspaces.
-    if (amount.KeyCount > 0) --amount.KeyCount;
-    const uint8_t position = amount.WritePosition;
-    if (position < 15) {
-        amount.Slots[position] = kEmptySlot;
-    } else if (position == 15) {
-        if (amount.SavedPosition != kNoPosition) {
-            // This backspace erased the decimal key, not a 16th digit.
-            amount.WritePosition = amount.SavedPosition;
-            amount.SavedPosition = kNoPosition;
-        } else {
-            amount.Slots[15] = kEmptySlot;
-        }
+    if (typed.Meaning == KeyMeaning::Unknown || (state.Amount.KeyCount == 0 && !MayStartHere(state, platform))) {
+        LOSECAPTURE(state);
+        return;
+    }
+    if (typed.Meaning == KeyMeaning::Digit) {
+        // The code of the main-row key of the digit typed, or the keypad key as it came.
+        ONDIGIT(state, static_cast<uint8_t>(virtualKey >= 0x60 && virtualKey <= 0x69 ? virtualKey : 0x30 + typed.Digit));
     } else {
-        amount.Slots[position] = kZeroDigit;
+        ONDECIMAL(state);
     }
 }
 
@@ -58,6 +162,49 @@ void RESETCAPTURE(HookState& state) {
     amount.WritePosition = 0;
     amount.KeyCount = 0;
     amount.SavedPosition = kNoPosition;
+    amount.Lost = 0;
     for (int i = 0; i < kIntegerSlotCount; ++i) amount.Slots[i] = kEmptySlot;
     for (std::size_t i = 0; i < kResultFieldSize; ++i) state.ConfirmText[kResultFieldOffset + i] = ' ';
+}
+
+void LOSECAPTURE(HookState& state) {
+    RESETCAPTURE(state);
+    state.Amount.Lost = 1;
+}
+
+bool CAPTUREINUSE(const HookState& state) { return state.Amount.KeyCount > 0 || state.Amount.Lost != 0; }
+
+void FOLLOWCARET(HookState& state, const HookPlatform& platform) {
+    const uintptr_t focus = platform.FocusWindow(platform.Context);
+    if (CAPTUREINUSE(state)) {
+        bool stayed = focus == state.CaptureFocus;
+        if (stayed && state.MousePressed) {
+            CaretSpot now{};
+            stayed = state.CaretKnown && platform.CaretPosition(platform.Context, &now) && SameSpot(now, state.Caret);
+        }
+        if (!stayed) RESETCAPTURE(state);
+    }
+    state.CaptureFocus = focus;
+    state.MousePressed = 0;
+    state.CaretKnown = 0;
+}
+
+void NOTECARET(HookState& state, const HookPlatform& platform) {
+    // After a press the caret is no longer the one the key left.
+    if (!CAPTUREINUSE(state) || state.MousePressed) return;
+    state.CaretKnown = platform.CaretPosition(platform.Context, &state.Caret) ? 1 : 0;
+}
+
+void ONMOUSEMESSAGE(HookState& state, uint32_t message) {
+    switch (message) {
+        case 0x201: case 0x203:  // left button down, double click
+        case 0x204: case 0x206:  // right
+        case 0x207: case 0x209:  // middle
+        case 0x20B: case 0x20D:  // X buttons
+        case 0xA1: case 0xA3: case 0xA4: case 0xA6: case 0xA7: case 0xA9: case 0xAB: case 0xAD:  // the same outside the client area
+            state.MousePressed = 1;
+            break;
+        default:
+            break;
+    }
 }

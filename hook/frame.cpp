@@ -19,32 +19,44 @@ bool IsTypedByResult(uint32_t virtualKey) {
     return virtualKey == kVkSpace || virtualKey == kVkControl || virtualKey == kVkMenu || virtualKey == kVkE;
 }
 
+bool IsRelease(intptr_t lParam) { return (static_cast<uintptr_t>(lParam) & kKeyReleaseBit) != 0; }
+
 bool IsPassedOver(int32_t code, uint32_t virtualKey, intptr_t lParam) {
     if (code == kHcNoRemove) return true;
     if (virtualKey == kVkShift) return true;
     if (virtualKey == kVkCapital) return true;
-    return (static_cast<uintptr_t>(lParam) & kKeyReleaseBit) != 0;
+    return IsRelease(lParam);
 }
 
 int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
+    FOLLOWCARET(state, platform);
+    const uint8_t modifiers = platform.Modifiers(platform.Context);
+    const bool chord = (modifiers & (kControlHeld | kAltHeld)) != 0;
     if (virtualKey == kVkBack) {
-        ONBACKSPACE(state);
+        // Ctrl+Backspace erases a word, Alt+Backspace undoes.
+        if (chord) LOSECAPTURE(state);
+        else ONBACKSPACE(state);
         return 0;
     }
-    if (ISDIGITKEY(virtualKey)) {
-        ONDIGIT(state, static_cast<uint8_t>(virtualKey));
-        return 0;
-    }
-    if (ISDECIMALKEY(virtualKey)) {
-        ONDECIMAL(state);
+    if (ISDIGITKEY(virtualKey) || ISDECIMALKEY(virtualKey)) {
+        ONNUMBERKEY(state, platform, virtualKey, modifiers);
         return 0;
     }
     if (virtualKey == state.Settings.EuroKey && !IsTypedByResult(virtualKey)) {
         // An amount with no integer digit counts as nothing captured.
-        if (state.Amount.Slots[0] == kEmptySlot) return CLIPBOARDCAPTURE(state, platform);
+        if (state.Amount.Slots[0] == kEmptySlot) {
+            const int32_t result = CLIPBOARDCAPTURE(state, platform);
+            // Let through, the key acts as itself: F12 and Insert leave the caret where it was.
+            if (result == 0 && ISSILENTKEY(virtualKey)) LOSECAPTURE(state);
+            return result;
+        }
         return CONVERTANDTYPE(state, platform);
     }
-    RESETCAPTURE(state);
+    // Keys that leave the characters before the caret as they are, and keys
+    // pressed with Ctrl or Alt: a number there may go on, so nothing is
+    // captured until a boundary. The final Ctrl of a typed result is one.
+    if (chord || ISSILENTKEY(virtualKey)) LOSECAPTURE(state);
+    else RESETCAPTURE(state);
     return 0;
 }
 
@@ -74,8 +86,9 @@ int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t c
     const bool arriving = code != kHcNoRemove;
     if (arriving && !TYPEAHEADIDLE(state.TypeAhead) && HOLDTYPEDAHEAD(state, platform, virtualKey, lParam)) {
         result = 1;
-    } else if (settingsRead && !IsPassedOver(code, virtualKey, lParam)) {
-        result = Dispatch(state, platform, virtualKey);
+    } else if (settingsRead) {
+        if (!IsPassedOver(code, virtualKey, lParam)) result = Dispatch(state, platform, virtualKey);
+        else if (arriving && IsRelease(lParam)) NOTECARET(state, platform);
     }
     if (arriving && !TYPEAHEADIDLE(state.TypeAhead)) REPLAYHELDKEYS(state, platform);
     state.BusyFlag = 0;

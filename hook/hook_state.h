@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hook/platform.h"
 #include "shared/settings_block.h"
 
 inline constexpr int kSlotCount = 18;          // 16 integer slots, then 2 decimal slots
@@ -22,6 +23,10 @@ struct AmountBuffer {
     uint8_t WritePosition;  // 0..18; 18: no slot left
     uint8_t SavedPosition;  // WritePosition at the latest decimal key, or kNoPosition
     uint8_t KeyCount;       // keystrokes taken in and not erased since the last reset
+    // 1 after a key inside a number that the capture could not follow: the
+    // characters before the caret are unknown, so nothing is captured until
+    // a key or caret move that starts afresh.
+    uint8_t Lost;
 };
 
 // "Result = ", a 20-character result field, a carriage return and the question.
@@ -76,6 +81,13 @@ struct HookState {
     // windows (the rate dialog's edit box among them) are never converted in.
     uint8_t InInstallingProcess;
     TypeAheadRecord TypeAhead;
+
+    // Following the caret between keys: a mouse press or another focus
+    // window may have moved it without a key.
+    uint8_t MousePressed;     // set by the mouse hook, cleared at the next key
+    uint8_t CaretKnown;       // Caret holds the caret after the latest key
+    CaretSpot Caret;
+    uintptr_t CaptureFocus;   // the focus window at the latest key
 };
 
 // The state a process starts with: the capture reset, the built-in settings.

@@ -7,6 +7,26 @@
 
 #include "shared/settings_block.h"
 
+// Where a thread's caret stands: its window and its place there.
+struct CaretSpot {
+    uintptr_t Window;
+    int32_t X;
+    int32_t Y;
+};
+
+// Bits of HookPlatform::Modifiers.
+inline constexpr uint8_t kShiftHeld = 1;
+inline constexpr uint8_t kControlHeld = 2;
+inline constexpr uint8_t kAltHeld = 4;
+inline constexpr uint8_t kCapsLockOn = 8;
+
+// What HookPlatform::PeekBeforeCaret could learn.
+enum class TextPeek : uint8_t {
+    Unreadable,  // the focus window is no edit or rich edit control of this thread
+    Read,        // the character was read; 0 at the start of a line
+    Unknown,     // such a control, but the character could not be read
+};
+
 struct HookPlatform {
     void* Context;
     // Opens the block, copies the nine fields, releases the block. False,
@@ -39,10 +59,23 @@ struct HookPlatform {
     bool (*OpenClipboardText)(void* context, const char** text, std::size_t* size);
     // Empties the clipboard opened above, then closes it.
     void (*EmptyAndCloseClipboard)(void* context);
+    // Closes the clipboard opened above and leaves its content as it is.
+    void (*CloseClipboardText)(void* context);
 
     // Keys typed ahead of a result: a millisecond clock (it may wrap), and
     // a held key event typed again, with scan code 0 like every key the
     // hook synthesises, so that it can be told from the user's own keys.
     uint32_t (*Milliseconds)(void* context);
     void (*ReplayKey)(void* context, uint8_t virtualKey, bool extended, bool release);
+
+    // Following the caret. The hooked thread's caret, false when it shows none.
+    bool (*CaretPosition)(void* context, CaretSpot* spot);
+    // What types a character in the hooked thread's keyboard layout, as
+    // VkKeyScanExA gives it: the key in the low byte, the Shift (1), Ctrl (2)
+    // and Alt (4) it needs in the high byte; -1 when no key types it.
+    int16_t (*KeyScan)(void* context, char character);
+    // The modifier keys held and the Caps Lock toggle, as kShiftHeld... bits.
+    uint8_t (*Modifiers)(void* context);
+    // The character just before the insertion point of the focus window.
+    TextPeek (*PeekBeforeCaret)(void* context, uint16_t* character);
 };

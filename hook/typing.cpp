@@ -56,7 +56,9 @@ void FILLCONFIRMTEXT(HookState& state) {
 
 int32_t DECLINECONVERSION(HookState& state, const HookPlatform& platform) {
     platform.Beep(platform.Context);
-    RESETCAPTURE(state);
+    // The amount stays on screen with the caret after it: digits typed next
+    // go on with it.
+    LOSECAPTURE(state);
     return 1;
 }
 
@@ -94,7 +96,8 @@ int32_t TYPERESULT(HookState& state, const HookPlatform& platform) {
     // the next euro key cannot convert the typed result again.
     TAPKEY(state, platform, kVkControl);
     platform.Beep(platform.Context);
-    RESETCAPTURE(state);
+    // The caret stands after the typed result, a number like any other.
+    LOSECAPTURE(state);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // Win32. The decisions live in hook/*.cpp; this file only makes the calls.
 #include <windows.h>
 
+#include "hook/capture.h"
 #include "hook/frame.h"
 #include "hook/hook_state.h"
 #include "hook/platform.h"
@@ -11,6 +12,7 @@ namespace {
 
 HINSTANCE ModuleInstance = nullptr;
 HHOOK HookHandle = nullptr;  // set only in the process that installed the hook
+HHOOK MouseHookHandle = nullptr;  // likewise
 HookState State = InitialHookState();
 
 bool ReadSettings(void*, SettingsSnapshot* snapshot) {
@@ -105,12 +107,79 @@ void ReplayKey(void*, uint8_t virtualKey, bool extended, bool release) {
     keybd_event(virtualKey, 0, (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (release ? KEYEVENTF_KEYUP : 0), 0);
 }
 
+void CloseClipboardText(void*) {
+    if (LockedClipboardData != nullptr) GlobalUnlock(LockedClipboardData);
+    LockedClipboardData = nullptr;
+    CloseClipboard();
+}
+
+bool CaretPosition(void*, CaretSpot* spot) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || info.hwndCaret == nullptr) return false;
+    *spot = {reinterpret_cast<uintptr_t>(info.hwndCaret), info.rcCaret.left, info.rcCaret.top};
+    return true;
+}
+
+int16_t KeyScan(void*, char character) { return VkKeyScanExA(character, GetKeyboardLayout(0)); }
+
+uint8_t Modifiers(void*) {
+    uint8_t held = 0;
+    if (GetKeyState(VK_SHIFT) < 0) held |= kShiftHeld;
+    if (GetKeyState(VK_CONTROL) < 0) held |= kControlHeld;
+    if (GetKeyState(VK_MENU) < 0) held |= kAltHeld;
+    if ((GetKeyState(VK_CAPITAL) & 1) != 0) held |= kCapsLockOn;
+    return held;
+}
+
+bool IsEditClass(HWND window) {
+    wchar_t name[16];
+    const int length = GetClassNameW(window, name, 16);
+    if (length == 4 && lstrcmpiW(name, L"Edit") == 0) return true;
+    if (length < 8) return false;
+    name[8] = L'\0';
+    return lstrcmpiW(name, L"RichEdit") == 0;
+}
+
+// The focus window is one of this thread's, so these messages are plain
+// calls of its window procedure. Edit and rich edit controls count the
+// caret in characters of the line that EM_GETLINE copies.
+TextPeek PeekBeforeCaret(void*, uint16_t* character) {
+    HWND focus = GetFocus();
+    if (focus == nullptr || !IsEditClass(focus)) return TextPeek::Unreadable;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const LRESULT line = SendMessageW(focus, EM_LINEFROMCHAR, start, 0);
+    const LRESULT lineStart = SendMessageW(focus, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    if (line < 0 || lineStart < 0 || static_cast<DWORD>(lineStart) > start) return TextPeek::Unknown;
+    const DWORD column = start - static_cast<DWORD>(lineStart);
+    if (column == 0) {
+        *character = 0;
+        return TextPeek::Read;
+    }
+    constexpr WORD kLineChars = 512;
+    wchar_t text[kLineChars];
+    text[0] = static_cast<wchar_t>(kLineChars);  // EM_GETLINE takes the buffer's size in its first word
+    const LRESULT copied = SendMessageW(focus, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text));
+    if (copied <= 0 || column > static_cast<DWORD>(copied)) return TextPeek::Unknown;
+    *character = static_cast<uint16_t>(text[column - 1]);
+    return TextPeek::Read;
+}
+
 const HookPlatform Win32Platform = {
     nullptr,      ReadSettings, CallNextHook,  FocusWindow,   AskYesNo,
     Repaint,      IsCapsLockOn, KeyEvent,      LayoutTypesEuroWithCtrlAltE, CharacterEvent,
-    Beep,         CopySelection, OpenClipboardText, EmptyAndCloseClipboard, Milliseconds,
-    ReplayKey,
+    Beep,         CopySelection, OpenClipboardText, EmptyAndCloseClipboard, CloseClipboardText,
+    Milliseconds, ReplayKey,    CaretPosition, KeyScan,       Modifiers,     PeekBeforeCaret,
 };
+
+// Runs on every mouse message of every hooked thread: it only notes a
+// button press, which may move the caret without a key.
+LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code >= 0) ONMOUSEMESSAGE(State, static_cast<uint32_t>(wParam));
+    return CallNextHookEx(MouseHookHandle, code, wParam, lParam);
+}
 
 }  // namespace
 
@@ -128,10 +197,15 @@ LRESULT CALLBACK MERVINTAPROC(int code, WPARAM wParam, LPARAM lParam) {
 HHOOK WINAPI INSTALLHOOK() {
     HookHandle = SetWindowsHookExA(WH_KEYBOARD, MERVINTAPROC, ModuleInstance, 0);
     State.InInstallingProcess = HookHandle != nullptr;
+    if (HookHandle != nullptr) MouseHookHandle = SetWindowsHookExA(WH_MOUSE, MouseProc, ModuleInstance, 0);
     return HookHandle;
 }
 
-BOOL WINAPI UNINSTALLHOOK() { return UnhookWindowsHookEx(HookHandle); }
+BOOL WINAPI UNINSTALLHOOK() {
+    if (MouseHookHandle != nullptr) UnhookWindowsHookEx(MouseHookHandle);
+    MouseHookHandle = nullptr;
+    return UnhookWindowsHookEx(HookHandle);
+}
 
 int WINAPI WEP(int) { return 1; }
 

@@ -89,7 +89,50 @@ void EmptyAndCloseClipboard(void* context) {
     system.ClipboardOpen = false;
 }
 
+void CloseClipboardText(void* context) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("CloseClipboardText");
+    system.ClipboardOpen = false;
+}
+
+bool CaretPosition(void* context, CaretSpot* spot) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("CaretPosition");
+    if (!system.HasCaret) return false;
+    *spot = system.Caret;
+    return true;
+}
+
+int16_t KeyScan(void* context, char character) {
+    SystemOf(context).Calls.push_back("KeyScan");
+    return FakeKeyScan(SystemOf(context).Layout, character);
+}
+
+uint8_t Modifiers(void* context) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("Modifiers");
+    return static_cast<uint8_t>(system.Held | (system.CapsLock ? kCapsLockOn : 0));
+}
+
+TextPeek PeekBeforeCaret(void* context, uint16_t* character) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("PeekBeforeCaret");
+    if (system.Peek == TextPeek::Read) *character = system.CharacterBefore;
+    return system.Peek;
+}
+
 }  // namespace
+
+int16_t FakeKeyScan(FakeLayout layout, char character) {
+    const int16_t shift = 0x100;
+    if (character >= '0' && character <= '9') {
+        const int16_t key = static_cast<int16_t>(character);
+        return layout == FakeLayout::Us ? key : static_cast<int16_t>(shift | key);
+    }
+    if (character == ',') return 0xBC;
+    if (character == '.') return layout == FakeLayout::Us ? 0xBE : static_cast<int16_t>(shift | 0xBE);
+    return -1;
+}
 
 void FakeHookSystem::Publish(const SettingsSnapshot& settings) {
     StoreSeparatorOn(Block, settings.SeparatorOn);
@@ -107,7 +150,8 @@ HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
     return HookPlatform{&system,       ReadSettings,  CallNextHook, FocusWindow,   AskYesNo,
                         Repaint,       IsCapsLockOn,  KeyEvent,     LayoutTypesEuroWithCtrlAltE,
                         CharacterEvent, Beep,         CopySelection, OpenClipboardText,
-                        EmptyAndCloseClipboard,       Milliseconds,  ReplayKey};
+                        EmptyAndCloseClipboard,       CloseClipboardText, Milliseconds,  ReplayKey,
+                        CaretPosition, KeyScan,       Modifiers,    PeekBeforeCaret};
 }
 
 std::vector<KeyEventRecord> Taps(const std::vector<uint8_t>& virtualKeys) {

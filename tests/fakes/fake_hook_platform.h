@@ -36,6 +36,13 @@ struct NextHookCall {
     intptr_t LParam;
 };
 
+// The keyboard layouts the fake knows: digits on the main row without Shift
+// (US), or with Shift and "." on Shift with the semicolon key (French AZERTY).
+enum class FakeLayout { Us, French };
+
+// VkKeyScanExA of a character in the layout, -1 for one it cannot type.
+int16_t FakeKeyScan(FakeLayout layout, char character);
+
 struct FakeHookSystem {
     bool BlockPresent = true;
     uint8_t Block[kBlockSize] = {};
@@ -64,6 +71,14 @@ struct FakeHookSystem {
     bool ClipboardHasText = false;
     std::string ClipboardText;  // handed over with its size; add "\0" to include a zero byte
     bool ClipboardOpen = false;
+
+    // The hooked thread's keyboard and caret, and the control before the caret.
+    FakeLayout Layout = FakeLayout::Us;
+    uint8_t Held = 0;  // kShiftHeld, kControlHeld, kAltHeld; Caps Lock comes from CapsLock
+    bool HasCaret = true;
+    CaretSpot Caret{0x1234, 0, 0};
+    TextPeek Peek = TextPeek::Unreadable;
+    uint16_t CharacterBefore = 0;  // what a Read peek finds
 
     // Publishes a complete, valid set of settings into the fake block.
     void Publish(const SettingsSnapshot& settings);

@@ -1,8 +1,10 @@
 // The clipboard's text: any bytes, any size, after any typed cents. The
-// parse writes digits into the 18 slots and nothing else; a first line
-// without separator fills the slots with its first 18 digits; the whole
-// capture then types only what the hook may type, and empties both the
-// clipboard and the capture.
+// parse writes digits into the 18 slots and nothing else, and only for an
+// amount: then the slots hold the text's digits in order, integer digits
+// from slot 0, the decimals after them. The whole capture then types only
+// what the hook may type, empties the clipboard only when it types, lets
+// the euro key through only for a text that is no amount, and leaves the
+// capture empty.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -50,23 +52,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<char> text(data + input.At, data + size);
 
     HookState parsed = state;
-    PARSECLIPBOARDTEXT(parsed, text.data(), text.size());
+    const ClipboardReading reading = PARSECLIPBOARDTEXT(parsed, text.data(), text.size());
     Require(SameApartFromSlots(parsed, state));
-    for (int i = 0; i < kSlotCount; ++i) {
-        const uint8_t slot = parsed.Amount.Slots[i];
-        Require(slot == state.Amount.Slots[i] || (slot >= '0' && slot <= '9'));
-    }
-    std::size_t lineEnd = 0;
-    bool separator = false;
-    for (; lineEnd < text.size() && text[lineEnd] != '\0' && text[lineEnd] != '\r'; ++lineEnd) {
-        separator = separator || text[lineEnd] == '.' || text[lineEnd] == ',';
-    }
-    if (!separator) {
-        int slot = 0;
-        for (std::size_t i = 0; i < lineEnd && slot < kSlotCount; ++i) {
-            if (text[i] >= '0' && text[i] <= '9') Require(parsed.Amount.Slots[slot++] == text[i]);
+    if (reading != ClipboardReading::Amount) {
+        Require(std::memcmp(parsed.Amount.Slots, state.Amount.Slots, kSlotCount) == 0);
+    } else {
+        std::vector<char> digits;
+        for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i)
+            if (text[i] >= '0' && text[i] <= '9') digits.push_back(text[i]);
+        std::size_t integerDigits = 0;
+        while (integerDigits < kIntegerSlotCount && parsed.Amount.Slots[integerDigits] != kEmptySlot) ++integerDigits;
+        Require(integerDigits >= 1 && digits.size() >= integerDigits && digits.size() <= integerDigits + 2);
+        for (std::size_t i = 0; i < integerDigits; ++i) Require(parsed.Amount.Slots[i] == digits[i]);
+        for (std::size_t i = integerDigits; i < kIntegerSlotCount; ++i) Require(parsed.Amount.Slots[i] == kEmptySlot);
+        const std::size_t decimals = digits.size() - integerDigits;
+        if (decimals == 0) {
+            Require(parsed.Amount.Slots[16] == state.Amount.Slots[16] && parsed.Amount.Slots[17] == state.Amount.Slots[17]);
+        } else {
+            Require(parsed.Amount.Slots[16] == digits[integerDigits]);
+            Require(parsed.Amount.Slots[17] == (decimals == 2 ? digits[integerDigits + 1] : '0'));
         }
-        for (; slot < kSlotCount; ++slot) Require(parsed.Amount.Slots[slot] == state.Amount.Slots[slot]);
     }
 
     FakeHookSystem system;
@@ -77,8 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t keyCount = state.Amount.KeyCount;
     state.BusyFlag = 1;  // as the frame sets it around the capture
     const int32_t result = CLIPBOARDCAPTURE(state, platform);
-    Require(result == 1);
-    Require(!system.ClipboardHasText && !system.ClipboardOpen);
+    Require(result == (reading == ClipboardReading::NotAnAmount ? 0 : 1));
+    Require(!system.ClipboardOpen);
+    // Emptied exactly when a result was typed; kept otherwise, as it was.
+    Require(system.ClipboardHasText == system.Keys.empty());
+    if (system.ClipboardHasText) Require(system.ClipboardText.size() == text.size());
+    if (reading != ClipboardReading::Amount) Require(system.Keys.empty());
     Require(state.Amount.Slots[0] == kEmptySlot && state.Amount.KeyCount == 0);
     RequireSoundTyping(system.Keys);
     // The typed keys are erased first, and no other key is erased.

@@ -279,6 +279,9 @@ void RunLeftAlone(Session& s, FuzzInput& input) {
             s.Press(kResetKeys[input.Byte() % sizeof kResetKeys]);
         }
         Require(s.Pending.size() == 0);
+        // A space first: digits right after the previous result, or after
+        // Ctrl or Alt, would go on with what is before the caret.
+        s.Press(kVkSpace);
 
         // The amount: 1 to 16 integer digits, maybe one of them erased,
         // then maybe a decimal key and up to two cents digits.

@@ -4,6 +4,7 @@
 
 #include "hook/capture.h"
 #include "hook/hook_state.h"
+#include "tests/fakes/fake_hook_platform.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct CaptureCase {
     int WritePosition;
     int SavedPosition;  // -1: none
     int KeyCount;
+    bool Lost = false;  // nothing captured until the next boundary
 };
 
 const CaptureCase kCaptureCases[] = {
@@ -52,10 +54,16 @@ const CaptureCase kCaptureCases[] = {
     {"12,5", "12______________50", 17, 2, 4},
     {"12.5", "12______________50", 17, 2, 4},
     {"12d5", "12______________50", 17, 2, 4},
-    // A third digit after the decimal key finds no slot and is not counted.
-    {"12,345", "12______________34", 18, 2, 5},
-    // Sixteen digits run on into the decimal slots; the nineteenth is ignored.
-    {"1234567890123456789", "123456789012345678", 18, -1, 18},
+    // A third digit after the decimal key finds no slot: the amount on
+    // screen is no longer the one captured.
+    {"12,345", "________________00", 0, -1, 0, true},
+    // Likewise a 17th integer digit; it never runs on into the cents.
+    {"12345678901234567", "________________00", 0, -1, 0, true},
+    {"1234567890123456789", "________________00", 0, -1, 0, true},
+    {"1234567890123456,78", "123456789012345678", 18, 16, 19},
+    // Lost stays lost: backspaces and digits cannot bring the amount back.
+    {"1,111<", "________________00", 0, -1, 0, true},
+    {"12,345<<<<<<9", "________________00", 0, -1, 0, true},
     // Backspaces over cents, over the decimal key, over digits.
     {"12,5<", "12______________00", 16, 2, 3},
     {"12,5<<", "12______________00", 2, -1, 2},
@@ -63,20 +71,26 @@ const CaptureCase kCaptureCases[] = {
     {"12,5<<<<", "________________00", 0, -1, 0},
     // The 16th integer digit erased, not taken for a decimal key.
     {"1234567890123456<", "123456789012345_00", 15, -1, 15},
-    // The 18th digit erased back to 0; then the 17th.
-    {"123456789012345678<", "123456789012345670", 17, -1, 17},
-    {"123456789012345678<<", "123456789012345600", 16, -1, 16},
+    // The second cents digit erased back to 0; then the first.
+    {"1234567890123456,78<", "123456789012345670", 17, 16, 18},
+    {"1234567890123456,78<<", "123456789012345600", 16, 16, 17},
     // A decimal key before any digit: cents without an integer part.
     {",5", "________________50", 17, 0, 2},
-    {",5<", "________________00", 0, -1, 0},
-    // A second decimal key starts the cents again.
-    {"1,2,3", "1_______________30", 17, 17, 5},
+    // Erasing the 5 leaves the decimal key on screen and in the capture.
+    {",5<", "________________00", 16, 0, 1},
+    {",5<<", "________________00", 0, -1, 0},
+    // A second decimal key in one amount makes no amount.
+    {"1,2,3", "________________00", 0, -1, 0, true},
+    {"1,,<<23", "________________00", 0, -1, 0, true},
     // Decimal key at the 16 full integer slots, then undone.
     {"1234567890123456,<", "123456789012345600", 16, -1, 16},
     // Mixed main-row and keypad digits.
     {"1#2,#5", "1c______________f0", 17, 2, 4},
-    // Backspace with nothing captured resets and changes nothing else.
-    {"<", "________________00", 0, -1, 0},
+    // A backspace with nothing captured erases a character the capture
+    // never held, perhaps a digit of an earlier number.
+    {"<", "________________00", 0, -1, 0, true},
+    {"12<<<3", "________________00", 0, -1, 0, true},
+    {"12<<3", "3_______________00", 1, -1, 1},
 };
 
 TEST(Capture, KeySequencesLeaveTheBufferAsTheRulesSay) {
@@ -88,6 +102,7 @@ TEST(Capture, KeySequencesLeaveTheBufferAsTheRulesSay) {
         EXPECT_EQ(state.Amount.WritePosition, c.WritePosition);
         EXPECT_EQ(state.Amount.SavedPosition, c.SavedPosition < 0 ? kNoPosition : c.SavedPosition);
         EXPECT_EQ(state.Amount.KeyCount, c.KeyCount);
+        EXPECT_EQ(state.Amount.Lost, c.Lost ? 1 : 0);
     }
 }
 
@@ -99,31 +114,51 @@ TEST(Capture, KeypadCodesAreStoredAsTheyCame) {
 }
 
 TEST(Capture, KeyCountNeverGoesBelowZeroAfterTwoErasedDecimalKeys) {
-    // 1, two decimal keys, both erased: the count runs out while the digit
-    // is still in slot 0; further backspaces must not wrap it to 255.
+    // 1 and two decimal keys make no amount; the backspaces that erase them
+    // and the digit must not bring back a count or a digit.
     HookState state = InitialHookState();
     Type(state, "1,,<<");
-    EXPECT_EQ(state.Amount.KeyCount, 1);
-    EXPECT_EQ(state.Amount.WritePosition, 15);
-    EXPECT_EQ(state.Amount.Slots[0], 0x31);
+    EXPECT_EQ(state.Amount.KeyCount, 0);
+    EXPECT_EQ(state.Amount.Lost, 1);
     for (int i = 0; i < 20; ++i) {
         Type(state, "<");
-        ASSERT_LE(state.Amount.KeyCount, 1);
+        ASSERT_EQ(state.Amount.KeyCount, 0);
     }
-    EXPECT_EQ(state.Amount.KeyCount, 0);
     EXPECT_EQ(Slots(state), "________________00");
 }
 
-TEST(Capture, KeyCountCountsRepeatedDecimalKeysModulo256) {
+TEST(Capture, RepeatedDecimalKeysNeverWrapTheCount) {
+    // 1 and 256 decimal keys once left a count of 1 for 257 characters.
     HookState state = InitialHookState();
-    for (int i = 0; i < 300; ++i) Type(state, ",");
-    EXPECT_EQ(state.Amount.KeyCount, 300 % 256);
-    EXPECT_EQ(state.Amount.WritePosition, 16);
+    Type(state, "1");
+    for (int i = 0; i < 300; ++i) {
+        Type(state, ",");
+        ASSERT_LE(state.Amount.KeyCount, 2);
+    }
+    EXPECT_EQ(state.Amount.KeyCount, 0);
+    EXPECT_EQ(state.Amount.Lost, 1);
+    EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
+}
+
+TEST(Capture, TheCountGuardLosesTheCaptureRatherThanWrap) {
+    // Unreachable through keys since at most 19 are counted; the guard stays.
+    HookState state = InitialHookState();
+    Type(state, "1");
+    state.Amount.KeyCount = 255;
+    Type(state, "2");
+    EXPECT_EQ(state.Amount.Lost, 1);
+    EXPECT_EQ(state.Amount.KeyCount, 0);
+    RESETCAPTURE(state);
+    Type(state, "1");
+    state.Amount.KeyCount = 255;
+    Type(state, ",");
+    EXPECT_EQ(state.Amount.Lost, 1);
 }
 
 TEST(Capture, ResetEmptiesTheBufferTheAccumulatorAndTheConfirmField) {
     HookState state = InitialHookState();
     Type(state, "12,34");
+    state.Amount.Lost = 1;
     state.AmountAccumulator = 1234;
     state.ConfirmText[kResultFieldOffset] = '9';
     RESETCAPTURE(state);
@@ -131,6 +166,7 @@ TEST(Capture, ResetEmptiesTheBufferTheAccumulatorAndTheConfirmField) {
     EXPECT_EQ(state.Amount.WritePosition, 0);
     EXPECT_EQ(state.Amount.SavedPosition, kNoPosition);
     EXPECT_EQ(state.Amount.KeyCount, 0);
+    EXPECT_EQ(state.Amount.Lost, 0);
     EXPECT_EQ(state.AmountAccumulator, 0u);
     EXPECT_STREQ(state.ConfirmText, kConfirmTextAtRest);
 }
@@ -142,6 +178,100 @@ TEST(Capture, DigitAndDecimalKeyRecognition) {
         EXPECT_EQ(ISDECIMALKEY(vk), vk == 0xBC || vk == 0xBE || vk == 0x6E) << vk;
     }
     EXPECT_FALSE(ISDIGITKEY(0x130));
+}
+
+// What a digit or decimal key types in the layout and with the modifiers
+// held: a main-row key is a digit only where it types that digit.
+TEST(Capture, KeyMeaningFollowsTheLayoutAndTheModifiers) {
+    struct MeaningCase {
+        const char* What;
+        FakeLayout Layout;
+        uint32_t Key;
+        uint8_t Modifiers;
+        KeyMeaning Meaning;
+        uint8_t Digit;
+    };
+    const uint8_t shift = kShiftHeld, caps = kCapsLockOn;
+    const MeaningCase cases[] = {
+        {"US 4", FakeLayout::Us, '4', 0, KeyMeaning::Digit, 4},
+        {"US Shift+4 is a dollar sign", FakeLayout::Us, '4', shift, KeyMeaning::Other, 0},
+        {"US Caps Lock leaves the digits alone", FakeLayout::Us, '4', caps, KeyMeaning::Digit, 4},
+        {"US comma", FakeLayout::Us, 0xBC, 0, KeyMeaning::Decimal, 0},
+        {"US Shift+comma is <", FakeLayout::Us, 0xBC, shift, KeyMeaning::Other, 0},
+        {"US period", FakeLayout::Us, 0xBE, 0, KeyMeaning::Decimal, 0},
+        {"French 4 needs Shift", FakeLayout::French, '4', shift, KeyMeaning::Digit, 4},
+        {"French 4 alone is an apostrophe", FakeLayout::French, '4', 0, KeyMeaning::Other, 0},
+        {"French Caps Lock may or may not give the digit", FakeLayout::French, '4', caps, KeyMeaning::Unknown, 0},
+        {"French Caps Lock with Shift likewise", FakeLayout::French, '4', shift | caps, KeyMeaning::Unknown, 0},
+        {"French comma", FakeLayout::French, 0xBC, 0, KeyMeaning::Decimal, 0},
+        {"French semicolon key alone", FakeLayout::French, 0xBE, 0, KeyMeaning::Other, 0},
+        {"French Shift+semicolon key is a period", FakeLayout::French, 0xBE, shift, KeyMeaning::Decimal, 0},
+        {"keypad digits always", FakeLayout::French, 0x67, shift | caps, KeyMeaning::Digit, 7},
+        {"keypad decimal always", FakeLayout::Us, 0x6E, shift, KeyMeaning::Decimal, 0},
+        {"Ctrl with a digit", FakeLayout::Us, '4', kControlHeld, KeyMeaning::Unknown, 0},
+        {"Alt with a keypad digit", FakeLayout::Us, 0x61, kAltHeld, KeyMeaning::Unknown, 0},
+    };
+    for (const MeaningCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        FakeHookSystem system;
+        system.Layout = c.Layout;
+        const HookPlatform platform = MakeFakeHookPlatform(system);
+        const TypedKey typed = MEANINGOFKEY(platform, c.Key, c.Modifiers);
+        EXPECT_EQ(typed.Meaning, c.Meaning);
+        if (c.Meaning == KeyMeaning::Digit) {
+            EXPECT_EQ(typed.Digit, c.Digit);
+        }
+    }
+}
+
+// The caret between keys: a press that left it where the latest key put it
+// keeps the amount; a moved caret, no caret, or another focus window is a
+// boundary.
+TEST(Capture, AMousePressKeepsTheAmountOnlyWithTheCaretWhereItWas) {
+    struct CaretCase {
+        const char* What;
+        bool Press;
+        bool HasCaret;
+        int32_t CaretX;
+        uintptr_t Focus;
+        int KeyCount;
+    };
+    const CaretCase cases[] = {
+        {"no press", false, true, 9, 0x1234, 2},
+        {"a press, the caret where it was", true, true, 2, 0x1234, 2},
+        {"a press, the caret moved", true, true, 9, 0x1234, 0},
+        {"a press, no caret to compare", true, false, 2, 0x1234, 0},
+        {"another focus window", false, true, 2, 0x5678, 0},
+    };
+    for (const CaretCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        FakeHookSystem system;
+        const HookPlatform platform = MakeFakeHookPlatform(system);
+        HookState state = InitialHookState();
+        FOLLOWCARET(state, platform);
+        ONDIGIT(state, '1');
+        ONDIGIT(state, '2');
+        system.Caret = {0x1234, 2, 0};
+        NOTECARET(state, platform);
+        if (c.Press) ONMOUSEMESSAGE(state, 0x201);
+        system.HasCaret = c.HasCaret;
+        system.Caret = {0x1234, c.CaretX, 0};
+        system.Focus = c.Focus;
+        FOLLOWCARET(state, platform);
+        EXPECT_EQ(state.Amount.KeyCount, c.KeyCount);
+        EXPECT_EQ(state.Amount.Lost, 0);
+        EXPECT_EQ(state.MousePressed, 0);
+    }
+}
+
+TEST(Capture, OnlyButtonPressesMarkTheMouse) {
+    for (uint32_t message = 0x200; message <= 0x20E; ++message) {
+        HookState state = InitialHookState();
+        ONMOUSEMESSAGE(state, message);
+        const bool press = message == 0x201 || message == 0x203 || message == 0x204 || message == 0x206 ||
+                           message == 0x207 || message == 0x209 || message == 0x20B || message == 0x20D;
+        EXPECT_EQ(state.MousePressed, press ? 1 : 0) << std::hex << message;
+    }
 }
 
 }  // namespace

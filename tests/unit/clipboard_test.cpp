@@ -11,10 +11,14 @@
 
 namespace {
 
-// The slots after a parse, as text: "_" empty, the digit otherwise.
-std::string ParsedSlots(const std::string& text) {
+// The slots after a parse, as text: "_" empty, the digit otherwise; "no
+// amount" and "refused" for the other two readings.
+std::string ParsedSlots(const std::string& text, uint8_t decimalKey = 0xBC) {
     HookState state = InitialHookState();
-    PARSECLIPBOARDTEXT(state, text.data(), text.size());
+    state.Settings.DecimalKey = decimalKey;
+    const ClipboardReading reading = PARSECLIPBOARDTEXT(state, text.data(), text.size());
+    if (reading == ClipboardReading::NotAnAmount) return "no amount";
+    if (reading == ClipboardReading::Refused) return "refused";
     std::string slots;
     for (int i = 0; i < kSlotCount; ++i) {
         const uint8_t slot = state.Amount.Slots[i];
@@ -27,40 +31,72 @@ struct ParseCase {
     const char* What;
     std::string Text;
     const char* Slots;
+    uint8_t DecimalKey = 0xBC;  // the comma key, unless the row says otherwise
 };
 
 const ParseCase kParseCases[] = {
     {"whole number", "1234", "1234____________00"},
     {"grouped with a comma", "1 234,56", "1234____________56"},
     {"one decimal", "12.5", "12______________50"},
-    {"more than two decimals are cut", "12.345", "12______________34"},
-    {"separators twice, thousands first", "1.234,56", "1_______________23"},
-    {"separators twice, the other way", "1,234.56", "1_______________23"},
-    {"a second separator overwrites the cents", "1.23.4", "1_______________43"},
-    {"a second separator before the second decimal", "1.2.3", "1_______________30"},
-    {"currency code", "99 EUR", "99______________00"},
-    {"minus sign", "-12", "12______________00"},
-    {"only the first line", "12\r\n34", "12______________00"},
+    // One separator and three digits follows the system's decimal separator.
+    {"a point grouping three digits", "12.345", "12345___________00"},
+    {"three decimals are refused", "12.345", "refused", 0xBE},
+    {"a comma grouping three digits", "1,234", "1234____________00", 0xBE},
+    {"three decimals after the comma", "1,234", "refused"},
+    {"the keypad decimal key says neither", "1,234", "refused", 0x6E},
+    // Both separators: the last one with one or two digits is the decimal one.
+    {"separators twice, thousands first", "1.234,56", "1234____________56"},
+    {"separators twice, the other way", "1,234.56", "1234____________56"},
+    {"grouped millions", "1.234.567", "1234567_________00"},
+    {"grouped millions with cents", "12,345,678.9", "12345678________90"},
+    {"spaces, no-break spaces, apostrophes", "1\xA0" "234\xA0" "567'8", "no amount"},
+    {"no-break spaces group", "1\xA0" "234\xA0" "567,8", "1234567_________80"},
+    {"apostrophes group", "1'234'567.80", "1234567_________80"},
+    // Shapes beyond these rules: a number, but not certainly this one.
+    {"a second separator", "1.23.4", "refused"},
+    {"a separator after every digit", "1.2.3", "refused"},
+    {"groups of two", "1,23,456", "refused"},
+    {"four decimals", "12.3456", "refused"},
+    {"grouping like the decimal separator", "1,234,56", "refused"},
+    {"two grouping characters", "1 234.567,89", "refused"},
+    {"a long first group", "1234.567,89", "refused"},
+    {"seventeen integer digits", "12345678901234567", "refused"},
+    {"twenty digits", "12345678901234567890", "refused"},
+    {"more groups than the parse holds", "1 234 567 890 123 456 789 012 345 678 901 234 567 890 123 456 789 012 345 678 901 234", "refused"},
+    {"more single digits than that", "1.2.3.4.5.6.7.8.9.0.1.2.3.4.5.6.7.8.9.0.1.2.3.4.5.6", "refused"},
+    // Currency signs, codes and blanks around a number.
+    {"currency code after", "99 EUR", "99______________00"},
+    {"currency code before", "USD 12.50", "12______________50"},
+    {"euro sign after", "12,50 \x80", "12______________50"},
+    {"pound sign before", "\xA3" "12", "12______________00"},
+    {"dollar sign against the digits", "$1,234.56", "1234____________56"},
+    {"a copied line with its line end", "\t12\r\n", "12______________00"},
     {"a zero byte ends it", std::string("12\0" "34", 5), "12______________00"},
-    {"no digit", "no digits here", "________________00"},
-    {"bytes above 0x7F are skipped", "\xA3" "1\xE9" "2\x80\xFF", "12______________00"},
-    {"tabs and line feeds are skipped", "\t1\n2", "12______________00"},
-    {"nineteen digits", "1234567890123456789", "123456789012345678"},
-    {"twenty digits", "12345678901234567890", "123456789012345678"},
-    {"empty", "", "________________00"},
+    // Not an amount: the euro key goes through and the clipboard stays.
+    {"words", "hello world", "no amount"},
+    {"words with digits", "Total 100 francs", "no amount"},
+    {"a word in small letters before", "eur 12", "no amount"},
+    {"minus sign", "-12", "no amount"},
+    {"two numbers", "12 34", "no amount"},
+    {"a number on each line", "12\r\n34", "no amount"},
+    {"two codes", "EUR USD 12", "no amount"},
+    {"a separator at the end", "12,", "no amount"},
+    {"a letter inside", "1\xE9" "2", "no amount"},
+    {"no digit", "EUR", "no amount"},
+    {"empty", "", "no amount"},
 };
 
-TEST(ClipboardParse, ReadsTheFirstLineIntoTheSlots) {
+TEST(ClipboardParse, ReadsOneNumberOrNothing) {
     for (const ParseCase& c : kParseCases) {
         SCOPED_TRACE(c.What);
-        EXPECT_EQ(ParsedSlots(c.Text), c.Slots);
+        EXPECT_EQ(ParsedSlots(c.Text, c.DecimalKey), c.Slots);
     }
 }
 
 TEST(ClipboardParse, ReadsNoFurtherThanTheSizeItIsGiven) {
     const char text[] = {'1', '2', '3', '4'};  // no zero byte
     HookState state = InitialHookState();
-    PARSECLIPBOARDTEXT(state, text, 2);
+    EXPECT_EQ(PARSECLIPBOARDTEXT(state, text, 2), ClipboardReading::Amount);
     EXPECT_EQ(state.Amount.Slots[0], '1');
     EXPECT_EQ(state.Amount.Slots[1], '2');
     EXPECT_EQ(state.Amount.Slots[2], kEmptySlot);
@@ -70,7 +106,8 @@ TEST(ClipboardParse, LeavesThePositionsAndTheKeyCountAlone) {
     HookState state = InitialHookState();
     ONDECIMAL(state);
     ONDIGIT(state, '5');
-    PARSECLIPBOARDTEXT(state, "100", 3);
+    EXPECT_EQ(PARSECLIPBOARDTEXT(state, "100", 3), ClipboardReading::Amount);
+    EXPECT_EQ(state.Amount.Slots[16], '5');  // a text without decimals leaves the typed ones
     EXPECT_EQ(state.Amount.WritePosition, 17);
     EXPECT_EQ(state.Amount.SavedPosition, 0);
     EXPECT_EQ(state.Amount.KeyCount, 2);
@@ -86,7 +123,9 @@ struct ClipboardCaptureTest : ::testing::Test {
     std::vector<std::string> ClipboardCalls() const {
         std::vector<std::string> calls;
         for (const std::string& call : system.Calls)
-            if (call == "CopySelection" || call == "OpenClipboardText" || call == "EmptyAndCloseClipboard") calls.push_back(call);
+            if (call == "CopySelection" || call == "OpenClipboardText" || call == "EmptyAndCloseClipboard" ||
+                call == "CloseClipboardText")
+                calls.push_back(call);
         return calls;
     }
 };
@@ -109,11 +148,41 @@ TEST_F(ClipboardCaptureTest, NoTextLetsTheEuroKeyThroughAndResets) {
     EXPECT_EQ(ClipboardCalls(), (std::vector<std::string>{"CopySelection", "OpenClipboardText"}));
 }
 
-TEST_F(ClipboardCaptureTest, ATextWithoutDigitsConvertsZero) {
+// Nothing is converted, the euro key reaches the application and the
+// clipboard keeps the user's text.
+TEST_F(ClipboardCaptureTest, ATextThatIsNoAmountLetsTheKeyThroughAndKeepsTheClipboard) {
+    for (const char* text : {"EUR", "hello world", "12 34", "Total 100 francs"}) {
+        SCOPED_TRACE(text);
+        system.Calls.clear();
+        system.ClipboardHasText = true;
+        system.ClipboardText = text;
+        EXPECT_EQ(Press(0x23), 0);
+        EXPECT_TRUE(system.Keys.empty());
+        EXPECT_EQ(system.Beeps, 0);
+        EXPECT_TRUE(system.ClipboardHasText);
+        EXPECT_EQ(system.ClipboardText, text);
+        EXPECT_FALSE(system.ClipboardOpen);
+        EXPECT_EQ(ClipboardCalls(), (std::vector<std::string>{"CopySelection", "OpenClipboardText", "CloseClipboardText"}));
+    }
+}
+
+// A number the capture cannot read for certain: a beep, nothing typed, the
+// euro key swallowed, the clipboard kept.
+TEST_F(ClipboardCaptureTest, AnAmbiguousNumberIsRefusedAndTheClipboardKept) {
     system.ClipboardHasText = true;
-    system.ClipboardText = "EUR";
+    system.ClipboardText = "1.23.4";
     EXPECT_EQ(Press(0x23), 1);
-    EXPECT_EQ(KeyText(system.Keys), "0,00^");
+    EXPECT_TRUE(system.Keys.empty());
+    EXPECT_EQ(system.Beeps, 1);
+    EXPECT_EQ(system.ClipboardText, "1.23.4");
+    EXPECT_FALSE(system.ClipboardOpen);
+}
+
+TEST_F(ClipboardCaptureTest, AGroupedSelectionIsReadWhole) {
+    system.ClipboardHasText = true;
+    system.ClipboardText = "1.234,56";
+    EXPECT_EQ(Press(0x23), 1);
+    EXPECT_EQ(KeyText(system.Keys), "188,21^");
 }
 
 TEST_F(ClipboardCaptureTest, TypedCentsStayAndTheTypedKeysAreErased) {
@@ -137,6 +206,20 @@ TEST_F(ClipboardCaptureTest, AnAmountTooLargeForTheRateIsRefusedWithABeep) {
     EXPECT_TRUE(system.Keys.empty());
     EXPECT_EQ(system.Beeps, 1);
     EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
+    EXPECT_TRUE(system.ClipboardHasText);  // refused: the clipboard is kept
+}
+
+TEST_F(ClipboardCaptureTest, AResultTooLargeIsRefusedAndTheClipboardKept) {
+    SettingsSnapshot settings = kDefaultSnapshot;
+    settings.Rate = 1;  // a user rate of 0.00001 to euro
+    system.Publish(settings);
+    system.ClipboardHasText = true;
+    system.ClipboardText = "9999999999999";  // to euro: a 17-digit whole part
+    EXPECT_EQ(Press(0x23), 1);
+    EXPECT_TRUE(system.Keys.empty());
+    EXPECT_EQ(system.Beeps, 1);
+    EXPECT_EQ(system.ClipboardText, "9999999999999");
+    EXPECT_EQ(ClipboardCalls(), (std::vector<std::string>{"CopySelection", "OpenClipboardText", "CloseClipboardText"}));
 }
 
 }  // namespace

@@ -224,8 +224,7 @@ const ExampleCase kExamples[] = {
     // Scale / 100 odd: 0.004 is below one half cent and rounds down, 0.006 up.
     {"Scale 500: 0.004 rounds down", "0,01", 10, 500, 2, "---------------000", 15},
     {"Scale 500: 0.006 rounds up", "0,03", 10, 500, 1, "---------------001", 15},
-    // Eighteen digits without a decimal key run on into the cents.
-    {"eighteen digits, lire to euro", "123456789012345678", 7, 1, 193627, "----63760110424861", 4},
+    {"sixteen digits and cents, lire to euro", "1234567890123456,78", 7, 1, 193627, "----63760110424861", 4},
 };
 
 TEST(Convert, WorkedExamples) {

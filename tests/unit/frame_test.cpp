@@ -60,7 +60,10 @@ TEST_F(FrameTest, PassedOverEventsReadTheSettingsCallTheNextHookAndChangeNothing
         system.NextHookCalls.clear();
         EXPECT_EQ(HANDLEKEYEVENT(state, platform, event.Code, event.VirtualKey, event.LParam), 0);
         EXPECT_EQ(0, std::memcmp(&before, &state.Amount, sizeof before));
-        EXPECT_EQ(system.Calls, (std::vector<std::string>{"ReadSettings", "CallNextHook"}));
+        // A release while something is captured notes where the key left the caret.
+        std::vector<std::string> calls{"ReadSettings", "CallNextHook"};
+        if (event.Code == 0 && (static_cast<uintptr_t>(event.LParam) & 0x80000000u) != 0) calls.push_back("CaretPosition");
+        EXPECT_EQ(system.Calls, calls);
         ASSERT_EQ(system.NextHookCalls.size(), 1u);
         EXPECT_EQ(system.NextHookCalls[0].Code, event.Code);
         EXPECT_EQ(system.NextHookCalls[0].WParam, event.VirtualKey);

@@ -25,10 +25,10 @@ case_selected_number_replaced() {
   return 0
 }
 
-# Nothing selected: the text an earlier copy left is read (its first line,
-# separators and spaces as written) and typed at the caret.
+# Nothing selected: the number an earlier copy left is read (its grouping
+# spaces and its line end as copied) and typed at the caret.
 case_clipboard_text_typed_at_caret() {
-  probe clipboard-set '1 234,56\r\n99' >/dev/null
+  probe clipboard-set '1 234,56\r\n' >/dev/null
   probe set-notepad-text 'Sum: ' >/dev/null
   probe notepad-select 5 5 >/dev/null
   keys End

@@ -94,8 +94,8 @@ case_separator_groups_digits() {
     "103|1 0 0 0 0 0 0|6 559 570,00" "103|1 0 0 0|6 559,57" "122|1 0 0 0|1 936 270"
 }
 
-# The question shows the result; No (n) types nothing and empties the
-# capture, Yes (Return) types the result.
+# The question shows the result; No (n) types nothing and captures nothing
+# of the amount left on screen, Yes (Return) types the result.
 case_confirmation_no_then_yes() {
   given_option 107 1
   type_amount 100 1 0 0
@@ -109,8 +109,15 @@ case_confirmation_no_then_yes() {
   probe wait-no-window '#32770' KAMBRELIX 10000 >/dev/null || fail "the box stays after No"
   e2e_activate_notepad
   expect_text 100
-  # Only the 5 typed after the No is captured: one backspace, 0,76 typed.
+  # A 5 typed right after the declined 100 goes on with it: 1005 is no
+  # amount the capture knows, so End finds nothing and reaches Notepad.
+  probe clipboard-clear >/dev/null
   type_amount 1005 5
+  keys End
+  probe wait-window '#32770' KAMBRELIX 1000 >/dev/null 2>&1 && fail "a question for a number only partly captured"
+  expect_text 1005
+  # After a space, a new amount: 0,76 typed in place of the 5.
+  type_amount '1005 5' space 5
   keys End
   text=$(probe dialog-text KAMBRELIX 10000) || fail "no confirmation box"
   [ "$text" = 'Result = 0,76                \rDo you confirm the conversion ?' ] ||
@@ -119,7 +126,7 @@ case_confirmation_no_then_yes() {
   keys Return
   probe wait-no-window '#32770' KAMBRELIX 10000 >/dev/null || fail "the box stays after Yes"
   e2e_activate_notepad
-  expect_text 1000,76
+  expect_text '1005 0,76'
 }
 
 # The euro sign after a space. The US layout has no euro sign on

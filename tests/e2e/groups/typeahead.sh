@@ -34,8 +34,10 @@ case_forty_conversions_in_one_stream() {
   expect_text "$(repeat_text 40 '15,24 ')" 30000
 }
 
-# An amount right after the euro key, words and a backspace typed ahead.
+# A second amount typed ahead right after the euro key and a space (digits
+# with no space would go on with the result: no amount), words and a
+# backspace typed ahead.
 case_mixed_keys_typed_ahead() {
-  xdotool key --delay 0 a b c space 1 0 0 End 1 0 0 End space d e f BackSpace x space 5 End
-  expect_text 'abc 15,2415,24 dex 0,76' 20000
+  xdotool key --delay 0 a b c space 1 0 0 End space 1 0 0 End space d e f BackSpace x space 5 End
+  expect_text 'abc 15,24 15,24 dex 0,76' 20000
 }
