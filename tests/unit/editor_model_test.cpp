@@ -1,0 +1,596 @@
+// A small simulated editor driven through the hook's frame: one line of text
+// and a caret per field, keys that insert, erase and move as an edit control
+// does, clicks and focus changes that move the caret without a key, and the
+// keys the hook types fed back to both. After every euro key the line must
+// be unchanged, or hold exactly the conversion of the whole run of digits and
+// separators that stood just before the caret, in its place.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "hook/capture.h"
+#include "hook/frame.h"
+#include "hook/hook_state.h"
+#include "tests/fakes/fake_hook_platform.h"
+#include "tests/reference/exact_conversion.h"
+
+namespace {
+
+constexpr intptr_t kDown = 1;
+constexpr intptr_t kUp = static_cast<intptr_t>(0xC0000001u);
+constexpr uint8_t kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkRight = 0x27, kVkDelete = 0x2E;
+constexpr uint8_t kVkShiftKey = 0x10, kVkCtrl = 0x11, kVkAlt = 0x12, kVkCaps = 0x14, kVkSpaceKey = 0x20;
+constexpr uint8_t kVkReturn = 0x0D, kVkSemicolon = 0xBA, kVkF12 = 0x7B;
+constexpr char kEuroSign = '\x80';  // as code page 1252 has it
+
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; }
+
+// What a key types in the model's layouts, or 0 for a key that types nothing.
+// French: digits with Shift or Caps Lock on the main row, "." with Shift on
+// the semicolon key; the unshifted number row stands in a-e-c for its
+// accented letters.
+char TypedCharacter(uint8_t vk, FakeLayout layout, bool shift, bool caps, bool ctrl, bool alt) {
+    if (ctrl && alt && vk == 'E') return kEuroSign;
+    if (ctrl || alt) return 0;
+    const bool us = layout == FakeLayout::Us;
+    if (vk >= 0x60 && vk <= 0x69) return static_cast<char>('0' + vk - 0x60);
+    if (vk == 0x6E) return us ? '.' : ',';
+    if (vk >= '0' && vk <= '9') {
+        const int d = vk - '0';
+        if (us) return shift ? ")!@#$%^&*("[d] : static_cast<char>(vk);
+        return (shift != caps) ? static_cast<char>(vk) : "a&e\"'(-e_c"[d];
+    }
+    if (vk == 0xBC) return shift ? (us ? '<' : '?') : ',';
+    if (vk == 0xBE) return us ? (shift ? '>' : '.') : (shift ? '.' : ';');
+    if (vk == kVkSemicolon) return shift ? ':' : ';';
+    if (vk >= 'A' && vk <= 'Z') return static_cast<char>((shift != caps) ? vk : vk + 32);
+    if (vk == kVkSpaceKey) return ' ';
+    return 0;
+}
+
+struct Field {
+    uintptr_t Window;
+    std::string Text;
+    std::size_t Caret = 0;
+};
+
+struct Pair {
+    uint8_t Code;
+    int32_t Scale;
+    int32_t Rate;
+};
+const Pair kPairs[] = {
+    {0, 1000, 655957}, {10, 10000000, 655957}, {7, 1, 193627}, {17, 10000, 193627}, {4, 100, 137603},
+    {14, 1000000, 137603}, {15, 100000000, 787564}, {0, 1000, 1}, {10, 500, 2},
+};
+
+// The exact conversion of hundredths, rounded half up; false beyond 16 digits.
+bool Convert(const SettingsSnapshot& s, uint64_t amount, uint64_t* whole, uint32_t* cents) {
+    const exact_conversion::Expected result =
+        exact_conversion::Reference(s.ConversionCode, amount, static_cast<uint32_t>(s.Scale), static_cast<uint32_t>(s.Rate));
+    *whole = result.Whole;
+    *cents = result.Cents;
+    return result.Accepted;
+}
+
+// The run of digits and separators as an amount in hundredths: up to 16
+// integer digits, at least one, and at most one separator with up to two
+// digits after it. False for anything else.
+bool ReadRun(const std::string& run, uint64_t* hundredths) {
+    std::size_t sep = std::string::npos;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (run[i] == '.' || run[i] == ',') {
+            if (sep != std::string::npos) return false;
+            sep = i;
+        }
+    }
+    const std::size_t integerDigits = sep == std::string::npos ? run.size() : sep;
+    const std::size_t cents = sep == std::string::npos ? 0 : run.size() - sep - 1;
+    if (integerDigits == 0 || integerDigits > 16 || cents > 2) return false;
+    uint64_t value = 0;
+    for (std::size_t i = 0; i < integerDigits; ++i) value = value * 10 + static_cast<uint64_t>(run[i] - '0');
+    uint64_t c = 0;
+    for (std::size_t i = 0; i < 2; ++i) c = c * 10 + (i < cents ? static_cast<uint64_t>(run[sep + 1 + i] - '0') : 0);
+    *hundredths = value * 100 + c;
+    return true;
+}
+
+struct EditorModel {
+    FakeHookSystem system;
+    HookPlatform platform = MakeFakeHookPlatform(system);
+    HookState state = InitialHookState();
+    SettingsSnapshot settings = kDefaultSnapshot;
+    std::vector<Field> fields{{0x1234, "", 0}, {0x5678, "", 0}};
+    std::size_t focus = 0;
+    bool readable = true;
+    bool shift = false, ctrl = false, alt = false, caps = false;
+    FakeLayout layout = FakeLayout::Us;
+    // What to do while the confirmation is open: the settings published
+    // meanwhile, and the answer.
+    bool changeWhileAsking = false;
+    bool clipboardHoldsAmount = false;
+    SettingsSnapshot changedSettings = kDefaultSnapshot;
+
+    int euroKeys = 0;
+    int converted = 0;
+    std::string failure;
+    std::string history;
+
+    EditorModel() {
+        system.Publish(settings);
+        system.WhileAsking = [this] {
+            if (changeWhileAsking) system.Publish(changedSettings);
+            Event(kVkReturn, kDown);  // answers the box; the hook only passes it on
+            Event(kVkReturn, kUp);
+        };
+    }
+
+    Field& Focused() { return fields[focus]; }
+
+    void Publish(const SettingsSnapshot& s) {
+        settings = s;
+        system.Publish(s);
+    }
+
+    // The fake's view of the thread just before an event reaches the hook.
+    void Expose() {
+        system.Calls.clear();  // not looked at here; kept from growing
+        system.NextHookCalls.clear();
+        Field& f = Focused();
+        system.Focus = f.Window;
+        system.Layout = layout;
+        system.CapsLock = caps;
+        system.Held = static_cast<uint8_t>((shift ? kShiftHeld : 0) | (ctrl ? kControlHeld : 0) | (alt ? kAltHeld : 0));
+        system.Caret = {f.Window, static_cast<int32_t>(f.Caret), 0};
+        system.Peek = readable ? TextPeek::Read : TextPeek::Unreadable;
+        system.CharacterBefore = f.Caret > 0 ? static_cast<uint8_t>(f.Text[f.Caret - 1]) : 0;
+    }
+
+    // What the application does with a key that reached it.
+    void Apply(uint8_t vk, intptr_t flags) {
+        const bool down = flags == kDown;
+        if (vk == kVkShiftKey) { shift = down; return; }
+        if (vk == kVkCtrl) { ctrl = down; return; }
+        if (vk == kVkAlt) { alt = down; return; }
+        if (!down) return;
+        Field& f = Focused();
+        if (vk == kVkCaps) { caps = !caps; return; }
+        if (vk == 0x08) {
+            if (f.Caret > 0) f.Text.erase(--f.Caret, 1);
+            return;
+        }
+        if (vk == kVkLeft) { if (f.Caret > 0) --f.Caret; return; }
+        if (vk == kVkRight) { if (f.Caret < f.Text.size()) ++f.Caret; return; }
+        if (vk == kVkHome) { f.Caret = 0; return; }
+        if (vk == kVkEnd) { f.Caret = f.Text.size(); return; }
+        if (vk == kVkDelete) { if (f.Caret < f.Text.size()) f.Text.erase(f.Caret, 1); return; }
+        const char c = TypedCharacter(vk, layout, shift, caps, ctrl, alt);
+        if (c != 0) f.Text.insert(f.Caret++, 1, c);
+    }
+
+    // One key event through the hook, then to the application if let through.
+    // A keyboard gives every key a scan code; the keys the hook types have 0.
+    int32_t Event(uint8_t vk, intptr_t flags, bool typedByHook = false) {
+        if (flags == kDown) {
+            // The latest key presses, for the message of a failure.
+            char name[8];
+            std::snprintf(name, sizeof name, " %02X", vk);
+            history += name;
+            if (history.size() > 360) history.erase(0, history.size() - 360);
+        }
+        Expose();
+        const intptr_t scan = typedByHook ? 0 : static_cast<intptr_t>((0x80u | (vk & 0x7Fu)) << 16);
+        const int32_t result = HANDLEKEYEVENT(state, platform, 0, vk, flags | scan);
+        if (result == 0) Apply(vk, flags);
+        return result;
+    }
+
+    // The keys the hook typed reach the application after it returned, and
+    // pass through the hook again on their way.
+    void DeliverTyped() {
+        std::vector<KeyEventRecord> typed;
+        typed.swap(system.Keys);
+        for (const KeyEventRecord& key : typed) {
+            if (Event(key.VirtualKey, key.Release ? kUp : kDown, true) != 0) failure = "a typed key was swallowed";
+            if (!system.Keys.empty()) failure = "a typed key started a conversion";
+        }
+    }
+
+    void Key(uint8_t vk, bool withShift = false) {
+        if (vk == settings.EuroKey && !withShift) return EuroKey();
+        if (withShift) Event(kVkShiftKey, kDown);
+        Event(vk, kDown);
+        DeliverTyped();
+        Event(vk, kUp);
+        if (withShift) Event(kVkShiftKey, kUp);
+    }
+
+    void Click(std::size_t at) {
+        history += " click@" + std::to_string(at);
+        ONMOUSEMESSAGE(state, 0x201);
+        Focused().Caret = at;
+        ONMOUSEMESSAGE(state, 0x202);
+    }
+
+    void ClickInto(std::size_t field, std::size_t at) {
+        history += " field" + std::to_string(field) + "@" + std::to_string(at);
+        ONMOUSEMESSAGE(state, 0x201);
+        focus = field;
+        Focused().Caret = at;
+    }
+
+    void EuroKey() {
+        ++euroKeys;
+        const SettingsSnapshot atKey = settings;
+        const std::vector<Field> before = fields;
+        const std::size_t focusBefore = focus;
+        const std::string text = Focused().Text;
+        const std::size_t caret = Focused().Caret;
+        const std::string clipboard = system.ClipboardText;
+        const bool clipboardText = system.ClipboardHasText;
+        const int32_t result = Event(atKey.EuroKey, kDown);
+        DeliverTyped();
+        Event(atKey.EuroKey, kUp);
+        if (changeWhileAsking) Publish(changedSettings);
+        changeWhileAsking = false;
+
+        std::size_t start = caret;
+        while (start > 0 && IsNumberChar(text[start - 1])) --start;
+        const std::string run = text.substr(start, caret - start);
+        const Field& now = fields[focusBefore];
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (i != focusBefore && fields[i].Text != before[i].Text) failure = "another field changed";
+        if (now.Text == text) {
+            if (result == 0 && (system.ClipboardText != clipboard || system.ClipboardHasText != clipboardText))
+                failure = "the clipboard changed under a key let through";
+            return;
+        }
+        std::string expected;
+        uint64_t amount = 0, whole = 0;
+        uint32_t cents = 0;
+        if (ReadRun(run, &amount) && Convert(atKey, amount, &whole, &cents)) {
+            expected = Format(atKey, whole, cents);
+        }
+        if (expected.empty() || now.Text != text.substr(0, start) + expected + text.substr(caret) ||
+            now.Caret != start + expected.size()) {
+            if (clipboardText && clipboardHoldsAmount) return;  // typed at the caret: checked by its own rows
+            failure = "'" + text.substr(0, caret) + "|" + text.substr(caret) + "' became '" + now.Text + "', expected " +
+                      (expected.empty() ? "no change" : "'" + text.substr(0, start) + expected + text.substr(caret) + "'") +
+                      "; latest keys:" + history;
+            return;
+        }
+        ++converted;
+    }
+
+    std::string Format(const SettingsSnapshot& s, uint64_t whole, uint32_t cents) const {
+        const std::string digits = std::to_string(whole);
+        std::string out;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            out += digits[i];
+            const std::size_t after = digits.size() - 1 - i;
+            if (s.SeparatorOn && after > 0 && after % 3 == 0) out += ' ';
+        }
+        if (s.ConversionCode < 16) {
+            out += TypedCharacter(s.DecimalKey, layout, false, false, false, false);
+            out += static_cast<char>('0' + cents / 10);
+            out += static_cast<char>('0' + cents % 10);
+        }
+        if (s.AppendSymbolOn && s.ConversionCode < 10) {
+            out += ' ';
+            out += kEuroSign;
+        }
+        return out;
+    }
+};
+
+// --- the faults, each a fixed row ------------------------------------------------
+
+// Script tokens: "t:TEXT" types TEXT key by key ("$" for Shift+4 on the US
+// layout, ":" Shift+semicolon, capitals with Shift), "S4" Shift with the
+// main-row 4, "k4" the main-row 4 alone, "#5" keypad 5, "d" the keypad decimal key, "<" a backspace,
+// "E" the euro key, "@N" a click before character N, "F@N" a click into the
+// other field before character N, "x" Delete, "^" a Ctrl tap.
+void Play(EditorModel& m, const std::vector<std::string>& script) {
+    for (const std::string& token : script) {
+        if (token.rfind("t:", 0) == 0) {
+            for (char c : token.substr(2)) {
+                if (c >= '0' && c <= '9') m.Key(static_cast<uint8_t>(c), m.layout == FakeLayout::French);
+                else if (c >= 'a' && c <= 'z') m.Key(static_cast<uint8_t>(c - 32));
+                else if (c >= 'A' && c <= 'Z') m.Key(static_cast<uint8_t>(c), true);
+                else if (c == ',') m.Key(0xBC);
+                else if (c == '.') m.Key(0xBE, m.layout == FakeLayout::French);
+                else if (c == ' ') m.Key(kVkSpaceKey);
+                else if (c == ':') m.Key(kVkSemicolon, true);
+                else if (c == '$') m.Key('4', true);
+            }
+        } else if (token.size() == 2 && token[0] == 'S') {
+            m.Key(static_cast<uint8_t>(token[1]), true);
+        } else if (token.size() == 2 && token[0] == 'k') {
+            m.Key(static_cast<uint8_t>(token[1]));
+        } else if (token.size() == 2 && token[0] == '#') {
+            m.Key(static_cast<uint8_t>(0x60 + token[1] - '0'));
+        } else if (token == "d") {
+            m.Key(0x6E);
+        } else if (token == "<") {
+            m.Key(0x08);
+        } else if (token == "E") {
+            m.EuroKey();
+        } else if (token == "x") {
+            m.Key(kVkDelete);
+        } else if (token == "^") {
+            m.Key(kVkCtrl);
+        } else if (token[0] == '@') {
+            m.Click(std::stoul(token.substr(1)));
+        } else if (token.rfind("F@", 0) == 0) {
+            m.ClickInto(1 - m.focus, std::stoul(token.substr(2)));
+        } else {
+            ADD_FAILURE() << "unknown token " << token;
+        }
+    }
+}
+
+struct FaultRow {
+    const char* What;
+    std::vector<std::string> Script;
+    const char* Text;  // the focused field afterwards
+    FakeLayout Layout = FakeLayout::Us;
+    bool Readable = true;
+};
+
+const std::string kNineteenDigits = "t:1234567890123456789";
+
+const FaultRow kFaultRows[] = {
+    // 1. Digits beyond the slots.
+    {"1: a third cents digit", {"t:12,345", "E"}, "12,345"},
+    {"1: nineteen digits", {kNineteenDigits, "E"}, "1234567890123456789"},
+    {"1: a 17th integer digit", {"t:12345678901234567", "E"}, "12345678901234567"},
+    {"1: a third cents digit erased again", {"t:1,111", "<", "E"}, "1,11"},
+    {"1: unreadable control", {"t:12,345", "E"}, "12,345", FakeLayout::Us, false},
+    // 2. A second decimal key.
+    {"2: erased, then digits go on", {"t:1,,", "<", "<", "t:23", "E"}, "123"},
+    {"2: erased, then digits go on, unreadable", {"t:1,,", "<", "<", "t:23", "E"}, "123", FakeLayout::Us, false},
+    {"2: all erased, a new amount", {"t:1,,", "<", "<", "<", "t:5", "E"}, "0,76"},
+    // 4. The caret moved by the mouse, or the focus changed.
+    {"4: a click inside other text", {"t:price: ", "t:12", "@3", "t:3", "E"}, "pri0,46ce: 12"},
+    {"4: a click inside other text, unreadable", {"t:price: ", "t:12", "@3", "t:3", "E"}, "pri0,46ce: 12", FakeLayout::Us, false},
+    {"4: a click at the end of the amount keeps it", {"t:12", "@2", "t:3", "E"}, "18,75"},
+    {"4: a click at the end, unreadable", {"t:12", "@2", "t:3", "E"}, "18,75", FakeLayout::Us, false},
+    {"4: a click into an empty field", {"t:12", "F@0", "t:100", "E"}, "15,24"},
+    {"4: a click into the middle of a number", {"t:1234 ", "@2", "t:5", "E"}, "12534 "},
+    // 5. Shift with a digit key.
+    {"5: Shift+4 on a US layout is a dollar sign", {"S4", "t:12", "E"}, "$1,83"},
+    {"5: Shift+4 on a US layout, unreadable", {"S4", "t:12", "E"}, "$1,83", FakeLayout::Us, false},
+    {"5: the French digits need Shift", {"S1", "S0", "S0", "E"}, "15,24", FakeLayout::French},
+    {"5: the French 4 without Shift is an apostrophe", {"t:1", "k4", "E"}, "1'", FakeLayout::French},
+    {"5: keypad digits always count", {"#1", "#0", "#0", "E"}, "15,24", FakeLayout::French},
+    // Keys that type nothing and move nothing leave the number going on,
+    // whatever they did to the text after the caret: nothing is captured.
+    {"Delete after an amount", {"t:12", "x", "t:3", "E"}, "123"},
+    {"Delete, unreadable", {"t:12", "x", "t:3", "E"}, "123", FakeLayout::Us, false},
+    {"Ctrl after a converted result", {"t:100", "E", "t:5", "E"}, "15,245"},
+    {"Ctrl after a converted result, unreadable", {"t:100", "E", "t:5", "E"}, "15,245", FakeLayout::Us, false},
+};
+
+TEST(EditorModel, EachFaultAsARow) {
+    for (const FaultRow& row : kFaultRows) {
+        SCOPED_TRACE(row.What);
+        EditorModel m;
+        m.layout = row.Layout;
+        m.readable = row.Readable;
+        Play(m, row.Script);
+        EXPECT_EQ(m.Focused().Text, row.Text);
+        EXPECT_EQ(m.failure, "");
+    }
+}
+
+TEST(EditorModel, Fault3NeverWrapsTheCount) {
+    EditorModel m;
+    Play(m, {"t:1"});
+    for (int i = 0; i < 256; ++i) m.Key(0xBC);
+    m.EuroKey();
+    EXPECT_EQ(m.Focused().Text, "1" + std::string(256, ','));
+    EXPECT_EQ(m.failure, "");
+}
+
+TEST(EditorModel, Fault6OneSetOfSettingsFromTheEuroKey) {
+    SettingsSnapshot confirmed = kDefaultSnapshot;
+    confirmed.ConfirmOn = 1;
+    SettingsSnapshot other = confirmed;
+    other.ConversionCode = 17;
+    other.Scale = 10000;
+    other.Rate = 193627;
+    other.AppendSymbolOn = 1;
+    EditorModel m;
+    m.Publish(confirmed);
+    Play(m, {"t:100"});
+    m.changeWhileAsking = true;
+    m.changedSettings = other;
+    m.EuroKey();
+    EXPECT_EQ(m.Focused().Text, "15,24");
+    // The other way round: out of euro confirmed, into euro with the sign published.
+    EditorModel back;
+    confirmed.ConversionCode = 10;
+    confirmed.Scale = 10000000;
+    other = confirmed;
+    other.ConversionCode = 0;
+    other.Scale = 1000;
+    other.AppendSymbolOn = 1;
+    back.Publish(confirmed);
+    Play(back, {"t:100"});
+    back.changeWhileAsking = true;
+    back.changedSettings = other;
+    back.EuroKey();
+    EXPECT_EQ(back.Focused().Text, "655,96");
+    EXPECT_EQ(m.failure + back.failure, "");
+}
+
+TEST(EditorModel, Fault7TextThatIsNoAmountLetsTheKeyThroughAndKeepsTheClipboard) {
+    EditorModel m;
+    m.system.ClipboardHasText = true;
+    m.system.ClipboardText = "hello world";
+    Play(m, {"t:abc", "@0", "E"});
+    EXPECT_EQ(m.Focused().Text, "abc");
+    EXPECT_EQ(m.Focused().Caret, 3u);  // End reached the editor
+    EXPECT_TRUE(m.system.ClipboardHasText);
+    EXPECT_EQ(m.system.ClipboardText, "hello world");
+    EXPECT_EQ(m.failure, "");
+}
+
+TEST(EditorModel, Fault8AGroupedNumberOnTheClipboardIsReadWhole) {
+    EditorModel m;
+    m.system.ClipboardHasText = true;
+    m.system.ClipboardText = "1.234,56";
+    m.clipboardHoldsAmount = true;
+    Play(m, {"t:Sum ", "E"});
+    EXPECT_EQ(m.Focused().Text, "Sum 188,21");
+}
+
+TEST(EditorModel, Fault9NothingActsInTheInstallingProcess) {
+    EditorModel m;
+    m.state.InInstallingProcess = 1;
+    Play(m, {"t:1.08", "@4", "E"});
+    EXPECT_EQ(m.Focused().Text, "1.08");
+    EXPECT_EQ(m.Focused().Caret, 4u);
+}
+
+TEST(EditorModel, Fault10RoundsAnOddHalfExactly) {
+    EditorModel m;
+    SettingsSnapshot s = kDefaultSnapshot;
+    s.ConversionCode = 10;
+    s.Scale = 500;
+    s.Rate = 2;
+    m.Publish(s);
+    Play(m, {"t:0,01", "E"});
+    EXPECT_EQ(m.Focused().Text, "0,00");
+    EXPECT_EQ(m.failure, "");
+}
+
+// --- long random sequences ---------------------------------------------------------
+
+SettingsSnapshot RandomSettings(std::mt19937_64& random, FakeLayout layout) {
+    SettingsSnapshot s = kDefaultSnapshot;
+    const Pair& pair = kPairs[random() % (sizeof kPairs / sizeof kPairs[0])];
+    s.ConversionCode = pair.Code;
+    s.Scale = pair.Scale;
+    s.Rate = pair.Rate;
+    s.SeparatorOn = random() % 3 == 0;
+    s.AppendSymbolOn = random() % 3 == 0;
+    s.ConfirmOn = random() % 3 == 0;
+    // The decimal key types "," or "." in the layout without Shift.
+    static const uint8_t kUsDecimal[] = {0xBC, 0xBE, 0x6E};
+    static const uint8_t kFrenchDecimal[] = {0xBC, 0x6E};
+    s.DecimalKey = layout == FakeLayout::Us ? kUsDecimal[random() % 3] : kFrenchDecimal[random() % 2];
+    s.EuroKey = random() % 5 == 0 ? kVkF12 : kVkEnd;
+    return s;
+}
+
+void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* euroKeys, int* converted) {
+    std::mt19937_64 random(seed);
+    EditorModel m;
+    m.layout = layout;
+    m.readable = readable;
+    m.Publish(RandomSettings(random, layout));
+    const auto caretMoved = [&] {
+        // Where the control cannot be read a moved caret is a boundary, so
+        // the user is taken to start after it; a readable one needs no help.
+        const Field& f = m.Focused();
+        if (!readable && f.Caret > 0 && IsNumberChar(f.Text[f.Caret - 1])) m.Key(kVkSpaceKey);
+    };
+    for (int step = 0; step < steps && m.failure.empty(); ++step) {
+        if (m.Focused().Text.size() > 60) {
+            m.Key(kVkHome);
+            for (int i = 0; i < 40; ++i) m.Key(kVkDelete);
+            caretMoved();
+        }
+        const uint64_t pick = random() % 100;
+        const bool shift = random() % 4 == 0;
+        if (pick < 30) {
+            m.Key(static_cast<uint8_t>('0' + random() % 10), layout == FakeLayout::French ? random() % 6 != 0 : shift);
+        } else if (pick < 38) {
+            m.Key(static_cast<uint8_t>(0x60 + random() % 10), shift);
+        } else if (pick < 46) {
+            static const uint8_t kDecimals[] = {0xBC, 0xBE, 0x6E};
+            m.Key(kDecimals[random() % 3], shift);
+        } else if (pick < 54) {
+            m.Key(0x08);
+        } else if (pick < 58) {
+            m.Key(static_cast<uint8_t>('A' + random() % 26), shift);
+        } else if (pick < 61) {
+            m.Key(kVkSpaceKey);
+        } else if (pick < 65) {
+            static const uint8_t kMoves[] = {kVkLeft, kVkRight, kVkHome, kVkEnd};
+            m.Key(kMoves[random() % 4]);
+            caretMoved();
+        } else if (pick < 70) {
+            const std::size_t size = m.Focused().Text.size();
+            m.Click(random() % 2 == 0 ? m.Focused().Caret : random() % (size + 1));
+            caretMoved();
+        } else if (pick < 72) {
+            const std::size_t other = 1 - m.focus;
+            if (random() % 2 == 0) m.ClickInto(other, random() % (m.fields[other].Text.size() + 1));
+            else m.focus = other;  // the application moved the focus itself
+            caretMoved();
+        } else if (pick < 86) {
+            if (m.settings.ConfirmOn) {
+                m.system.AnswerYes = random() % 4 != 0;
+                if (random() % 3 == 0) {
+                    m.changeWhileAsking = true;
+                    m.changedSettings = RandomSettings(random, layout);
+                }
+            }
+            m.EuroKey();
+            caretMoved();  // End let through moves the caret
+        } else if (pick < 90) {
+            m.Publish(RandomSettings(random, layout));
+            // Whatever the user copied that is no amount stays out of the way.
+            static const char* const kNotAmounts[] = {"hello world", "Total 100 francs", "12 34", "-5", "12\r\n34"};
+            m.system.ClipboardHasText = random() % 2 == 0;
+            m.system.ClipboardText = kNotAmounts[random() % 5];
+        } else if (pick < 93) {
+            m.Key(kVkCtrl);
+        } else if (pick < 95) {
+            m.Key(kVkDelete);
+        } else if (pick < 96) {
+            m.Key(kVkCaps);
+        } else if (pick < 97) {
+            m.Key(kVkSemicolon, shift);
+        } else {
+            // A long number, at the edge of the slots, sometimes with cents.
+            const int digits = 12 + static_cast<int>(random() % 9);
+            const int decimalAt = random() % 2 == 0 ? static_cast<int>(random() % (digits + 1)) : -1;
+            for (int i = 0; i < digits; ++i) {
+                if (i == decimalAt) m.Key(0x6E);
+                m.Key(static_cast<uint8_t>(0x60 + random() % 10));
+            }
+            m.EuroKey();
+            caretMoved();
+        }
+    }
+    EXPECT_EQ(m.failure, "") << "seed " << seed;
+    *euroKeys += m.euroKeys;
+    *converted += m.converted;
+}
+
+TEST(EditorModel, LongRandomSequencesNeverChangeAnythingButTheAmount) {
+    struct Mode {
+        FakeLayout Layout;
+        bool Readable;
+    };
+    const Mode modes[] = {{FakeLayout::Us, true}, {FakeLayout::Us, false}, {FakeLayout::French, true}, {FakeLayout::French, false}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(testing::Message() << (mode.Layout == FakeLayout::Us ? "US" : "French") << (mode.Readable ? " readable" : " unreadable"));
+        int euroKeys = 0, converted = 0;
+        for (uint64_t seed = 1; seed <= 200; ++seed) {
+            RandomRun(seed, mode.Layout, mode.Readable, 2000, &euroKeys, &converted);
+            if (HasFailure()) return;
+        }
+        // The property holds trivially for a hook that never converts.
+        EXPECT_GT(converted, euroKeys / 10) << converted << " of " << euroKeys << " euro keys converted";
+    }
+}
+
+}  // namespace
