@@ -205,6 +205,26 @@ int CmdNotepadSelection() {
     return 0;
 }
 
+// notepad-char-point N: a screen point where a click puts the caret just
+// before character N of the first line (after the last one for N = length).
+int CmdNotepadCharPoint(const char* indexText) {
+    HWND edit = NotepadEdit();
+    if (edit == nullptr) return Fail(kExitAbsent, "no Notepad edit control");
+    const long index = std::strtol(indexText, nullptr, 0);
+    LRESULT at = SendMessageA(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+    int extra = 1;  // just right of the character's left edge
+    if (at == -1 && index > 0) {
+        // Past the last character: well right of the one before it.
+        at = SendMessageA(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index - 1), 0);
+        extra = 40;
+    }
+    if (at == -1) return Fail(kExitMismatch, "no position for character %ld", index);
+    POINT point = {static_cast<short>(LOWORD(at)) + extra, static_cast<short>(HIWORD(at)) + 6};
+    ClientToScreen(edit, &point);
+    std::printf("%ld %ld\n", static_cast<long>(point.x), static_cast<long>(point.y));
+    return 0;
+}
+
 // ---------------------------------------------------------------- the block
 
 // The published layout, read here independently of the deliverables' own
@@ -897,6 +917,7 @@ void Usage() {
         "  wait-notepad-text TEXT [MS]       wait until it equals TEXT, print it\n"
         "  notepad-select START END          select characters START..END (-1: to the end)\n"
         "  notepad-selection                 print the selection's start and end\n"
+        "  notepad-char-point N              print a screen point before character N\n"
         "  block                             print the settings block (exit 2 if absent)\n"
         "  wait-block [--timeout MS] N=V...  wait until the block holds every N=V, print it\n"
         "  wait-no-block [MS]                wait until the block is gone\n"
@@ -950,6 +971,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(command, "wait-notepad-text") == 0 && n >= 1) result = CmdWaitNotepadText(arg0, TimeoutArg(n, args, 1));
     else if (std::strcmp(command, "notepad-select") == 0 && n >= 2) result = CmdNotepadSelect(arg0, arg1);
     else if (std::strcmp(command, "notepad-selection") == 0) result = CmdNotepadSelection();
+    else if (std::strcmp(command, "notepad-char-point") == 0 && n >= 1) result = CmdNotepadCharPoint(arg0);
     else if (std::strcmp(command, "block") == 0) result = CmdBlock();
     else if (std::strcmp(command, "wait-block") == 0) result = CmdWaitBlock(n, args);
     else if (std::strcmp(command, "wait-no-block") == 0) result = CmdWaitNoBlock(TimeoutArg(n, args, 0));

@@ -472,3 +472,12 @@ case_rates_file_from_eurorate_exe() {
   grep -q 'eurorate.ini: it is read-only' "$E2E_LOGS/eurorate-exe-denied.log" ||
     fail "the refusal does not say why: $(cat "$E2E_LOGS/eurorate-exe-denied.log")"
 }
+
+# The hook never acts in the controller's own process: a rate typed into the
+# dialog's edit box and End leave the rate as typed, End moving the caret.
+case_rate_dialog_keys_not_converted() {
+  open_rate_dialog
+  enter_rate 1.08
+  keys End 5
+  expect_entry 1.085
+}
