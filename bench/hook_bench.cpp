@@ -114,14 +114,16 @@ void KeyRelease(benchmark::State& run) {
 }
 BENCHMARK(KeyRelease);
 
-// The keys 1 2 3 4 , 5 6 and the euro key: seven captured keys, the
-// conversion, the typing of the result with its seven backspaces, and, with
-// keysComeBack, the typed keys coming back through the hook as the
-// application retrieves them. Without, it is the work of the euro key alone;
-// the hook's record of the keys on their way is emptied each time, as their
-// return would empty it, so the next amount is not held back behind them.
+// A space, the keys 1 2 3 4 , 5 6 and the euro key: seven captured keys
+// (digits right after the previous result would go on with it, so the space
+// starts each amount), the conversion, the typing of the result with its
+// seven backspaces, and, with keysComeBack, the typed keys coming back
+// through the hook as the application retrieves them. Without, it is the
+// work of the euro key alone; the hook's record of the keys on their way is
+// emptied each time, as their return would empty it, so the next amount is
+// not held back behind them.
 void TypedConversions(benchmark::State& run, uint8_t code, int32_t scale, int32_t rate, bool keysComeBack) {
-    static const uint32_t kKeys[] = {0x31, 0x32, 0x33, 0x34, 0xBC, 0x35, 0x36};
+    static const uint32_t kKeys[] = {0x20, 0x31, 0x32, 0x33, 0x34, 0xBC, 0x35, 0x36};
     Counts counts{};
     HookPlatform platform = NoOpPlatform(counts);
     if (!keysComeBack) platform.KeyEvent = OnlyCountKeyEvent;

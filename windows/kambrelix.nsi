@@ -156,7 +156,8 @@ Section "Uninstall"
   Delete "$INSTDIR\web\currency.htm"
   RMDir "$INSTDIR\web"
   Delete "$INSTDIR\uninstall.exe"
-  ; Only when empty: a file the user put there stays, with its folder.
-  RMDir "$INSTDIR"
+  ; Only when empty: a file the user put there stays, with its folder. A
+  ; library still in use goes at the next restart, and the folder after it.
+  RMDir /REBOOTOK "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -78,6 +78,15 @@ case_install_convert_uninstall() {
     [ -e "$install" ] || break
     sleep 0.1
   done
+  # Wine keeps a hook library loaded in every process it entered until that
+  # process ends, the desktop's own among them (it gets mouse messages): the
+  # uninstaller leaves such a library, and the folder, to the next restart,
+  # as Windows does with a file in use. The prefix is restarted for it.
+  if [ -e "$install" ]; then
+    e2e_log "e2e: left until a restart: $(cd "$install" && find . -mindepth 1 | tr '\n' ' ')"
+    e2e_stop_wine
+    e2e_wine wineboot -r >"$E2E_LOGS/wineboot-restart.log" 2>&1 || true
+  fi
   local left=()
   [ ! -e "$install" ] || left+=("$install: $(cd "$install" && find . -mindepth 1 | tr '\n' ' ')")
   [ ! -e "$menu" ] || left+=("$menu")
