@@ -43,6 +43,9 @@ void CountKeyEvent(void* context, uint8_t virtualKey, bool release) {
 // benchmark's own bookkeeping stays out of the figure.
 void OnlyCountKeyEvent(void* context, uint8_t, bool) { ++static_cast<Counts*>(context)->KeyEvents; }
 uint32_t NoTime(void*) { return 0; }
+// Never called: AppendSymbolOn stays off, so no euro sign is typed.
+bool NoCtrlAltEuro(void*) { return false; }
+void CharacterNothing(void*, uint16_t, bool) {}
 void ReplayNothing(void*, uint8_t, bool, bool) {}
 void BeepNothing(void*) {}
 void CopyNothing(void*) {}
@@ -57,27 +60,29 @@ uint8_t NoModifiers(void*) { return 0; }
 TextPeek NothingReadable(void*, uint16_t*) { return TextPeek::Unreadable; }
 
 HookPlatform NoOpPlatform(Counts& counts) {
-    HookPlatform platform{};
-    platform.Context = &counts;
-    platform.ReadSettings = ReadNothing;
-    platform.CallNextHook = CallNothing;
-    platform.FocusWindow = NoWindow;
-    platform.AskYesNo = AnswerYes;
-    platform.Repaint = RepaintNothing;
-    platform.IsCapsLockOn = CapsLockOff;
-    platform.KeyEvent = CountKeyEvent;
-    platform.Beep = BeepNothing;
-    platform.CopySelection = CopyNothing;
-    platform.OpenClipboardText = NoClipboardText;
-    platform.EmptyAndCloseClipboard = CloseNothing;
-    platform.Milliseconds = NoTime;
-    platform.ReplayKey = ReplayNothing;
-    platform.CloseClipboardText = CloseNothing;
-    platform.CaretPosition = NoCaret;
-    platform.KeyScan = UsKeyScan;
-    platform.Modifiers = NoModifiers;
-    platform.PeekBeforeCaret = NothingReadable;
-    return platform;
+    return HookPlatform{
+        .Context = &counts,
+        .ReadSettings = ReadNothing,
+        .CallNextHook = CallNothing,
+        .FocusWindow = NoWindow,
+        .AskYesNo = AnswerYes,
+        .Repaint = RepaintNothing,
+        .IsCapsLockOn = CapsLockOff,
+        .KeyEvent = CountKeyEvent,
+        .LayoutTypesEuroWithCtrlAltE = NoCtrlAltEuro,
+        .CharacterEvent = CharacterNothing,
+        .Beep = BeepNothing,
+        .CopySelection = CopyNothing,
+        .OpenClipboardText = NoClipboardText,
+        .EmptyAndCloseClipboard = CloseNothing,
+        .CloseClipboardText = CloseNothing,
+        .Milliseconds = NoTime,
+        .ReplayKey = ReplayNothing,
+        .CaretPosition = NoCaret,
+        .KeyScan = UsKeyScan,
+        .Modifiers = NoModifiers,
+        .PeekBeforeCaret = NothingReadable,
+    };
 }
 
 HookState StateFor(uint8_t code, int32_t scale, int32_t rate) {

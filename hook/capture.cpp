@@ -11,7 +11,7 @@ bool SameSpot(const CaretSpot& a, const CaretSpot& b) { return a.Window == b.Win
 // elsewhere the reset that came before is all there is to go by.
 bool MayStartHere(HookState& state, const HookPlatform& platform) {
     uint16_t before = 0;
-    switch (platform.PeekBeforeCaret(platform.Context, &before)) {
+    switch (PeekBeforeCaret(platform, &before)) {
         case TextPeek::Read:
             if (ISNUMBERCHARACTER(before)) return false;
             RESETCAPTURE(state);  // the number the capture lost is not before the caret
@@ -62,7 +62,7 @@ TypedKey MEANINGOFKEY(const HookPlatform& platform, uint32_t virtualKey, uint8_t
     bool needsShift = false;
     bool typesOneWithTheOtherShift = false;
     for (const char* c = kNumberCharacters; *c != '\0'; ++c) {
-        const int16_t scan = platform.KeyScan(platform.Context, *c);
+        const int16_t scan = KeyScan(platform, *c);
         if (scan == -1 || static_cast<uint8_t>(scan & 0xFF) != virtualKey) continue;
         const uint8_t needs = static_cast<uint8_t>((scan >> 8) & 7);
         if ((needs & (kControlHeld | kAltHeld)) != 0) continue;  // only with AltGr, not held now
@@ -175,12 +175,12 @@ void LOSECAPTURE(HookState& state) {
 bool CAPTUREINUSE(const HookState& state) { return state.Amount.KeyCount > 0 || state.Amount.Lost != 0; }
 
 void FOLLOWCARET(HookState& state, const HookPlatform& platform) {
-    const uintptr_t focus = platform.FocusWindow(platform.Context);
+    const uintptr_t focus = FocusWindow(platform);
     if (CAPTUREINUSE(state)) {
         bool stayed = focus == state.CaptureFocus;
         if (stayed && state.MousePressed) {
             CaretSpot now{};
-            stayed = state.CaretKnown && platform.CaretPosition(platform.Context, &now) && SameSpot(now, state.Caret);
+            stayed = state.CaretKnown && CaretPosition(platform, &now) && SameSpot(now, state.Caret);
         }
         if (!stayed) RESETCAPTURE(state);
     }
@@ -192,7 +192,7 @@ void FOLLOWCARET(HookState& state, const HookPlatform& platform) {
 void NOTECARET(HookState& state, const HookPlatform& platform) {
     // After a press the caret is no longer the one the key left.
     if (!CAPTUREINUSE(state) || state.MousePressed) return;
-    state.CaretKnown = platform.CaretPosition(platform.Context, &state.Caret) ? 1 : 0;
+    state.CaretKnown = CaretPosition(platform, &state.Caret) ? 1 : 0;
 }
 
 void ONMOUSEMESSAGE(HookState& state, uint32_t message) {

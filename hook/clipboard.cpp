@@ -110,28 +110,28 @@ ClipboardReading PARSECLIPBOARDTEXT(HookState& state, const char* rawText, std::
 }
 
 int32_t CLIPBOARDCAPTURE(HookState& state, const HookPlatform& platform) {
-    platform.CopySelection(platform.Context);
+    CopySelection(platform);
     const char* text = nullptr;
     std::size_t size = 0;
-    if (!platform.OpenClipboardText(platform.Context, &text, &size)) {
+    if (!OpenClipboardText(platform, &text, &size)) {
         RESETCAPTURE(state);
         return 0;
     }
     switch (PARSECLIPBOARDTEXT(state, text, size)) {
         case ClipboardReading::NotAnAmount:
-            platform.CloseClipboardText(platform.Context);
+            CloseClipboardText(platform);
             RESETCAPTURE(state);
             return 0;
         case ClipboardReading::Refused:
-            platform.CloseClipboardText(platform.Context);
+            CloseClipboardText(platform);
             return DECLINECONVERSION(state, platform);
         case ClipboardReading::Amount:
             break;
     }
     if (!CONVERTAMOUNT(state)) {
-        platform.CloseClipboardText(platform.Context);
+        CloseClipboardText(platform);
         return DECLINECONVERSION(state, platform);
     }
-    platform.EmptyAndCloseClipboard(platform.Context);
+    EmptyAndCloseClipboard(platform);
     return TYPERESULT(state, platform);
 }

@@ -30,7 +30,7 @@ bool IsPassedOver(int32_t code, uint32_t virtualKey, intptr_t lParam) {
 
 int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
     FOLLOWCARET(state, platform);
-    const uint8_t modifiers = platform.Modifiers(platform.Context);
+    const uint8_t modifiers = Modifiers(platform);
     const bool chord = (modifiers & (kControlHeld | kAltHeld)) != 0;
     if (virtualKey == kVkBack) {
         // Ctrl+Backspace erases a word, Alt+Backspace undoes.
@@ -64,21 +64,21 @@ int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtua
 
 int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t code, uintptr_t wParam, intptr_t lParam) {
     if (state.InInstallingProcess) {
-        platform.CallNextHook(platform.Context, code, wParam, lParam);
+        CallNextHook(platform, code, wParam, lParam);
         return 0;
     }
     // No block means no controller: a killed one leaves its hook behind, so
     // the converter is off rather than running on the last settings seen.
-    const bool settingsRead = platform.ReadSettings(platform.Context, &state.Settings);
+    const bool settingsRead = ReadSettings(platform, &state.Settings);
     // The flag is taken before the next hook runs: that call can enter this
     // procedure again (the same hook registered twice, or a modal loop), and
     // the nested event must only pass on.
     if (state.BusyFlag) {
-        platform.CallNextHook(platform.Context, code, wParam, lParam);
+        CallNextHook(platform, code, wParam, lParam);
         return 0;
     }
     state.BusyFlag = 1;
-    platform.CallNextHook(platform.Context, code, wParam, lParam);
+    CallNextHook(platform, code, wParam, lParam);
     int32_t result = 0;
     const uint32_t virtualKey = wParam <= 0xFF ? static_cast<uint32_t>(wParam) : kNotAKey;
     // A look at the queue without removing comes again to be removed: only

@@ -28,7 +28,7 @@ void RecordSent(TypeAheadRecord& record, const HookPlatform& platform, uint8_t v
         record.SentOverflow = 1;
         return;
     }
-    if (record.SentCount == 0) record.LastProgressMs = platform.Milliseconds(platform.Context);
+    if (record.SentCount == 0) record.LastProgressMs = Milliseconds(platform);
     record.Sent[(record.SentFirst + record.SentCount) % kSentKeyCapacity] = {virtualKey, static_cast<uint8_t>(release)};
     ++record.SentCount;
 }
@@ -49,7 +49,7 @@ void ReplayUpToTheEuroKey(HookState& state, const HookPlatform& platform) {
         record.HeldFirst = static_cast<uint16_t>((record.HeldFirst + 1) % kHeldKeyCapacity);
         --record.HeldCount;
         RecordSent(record, platform, key.VirtualKey, key.Release != 0);
-        platform.ReplayKey(platform.Context, key.VirtualKey, key.Extended != 0, key.Release != 0);
+        ReplayKey(platform, key.VirtualKey, key.Extended != 0, key.Release != 0);
         if (!key.Release && key.VirtualKey == state.Settings.EuroKey) break;
     }
 }
@@ -66,18 +66,18 @@ void Hold(TypeAheadRecord& record, uint32_t virtualKey, intptr_t lParam) {
 
 void SENDKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release) {
     RecordSent(state.TypeAhead, platform, virtualKey, release);
-    platform.KeyEvent(platform.Context, virtualKey, release);
+    KeyEvent(platform, virtualKey, release);
 }
 
 void SENDCHARACTER(HookState& state, const HookPlatform& platform, uint16_t character, bool release) {
     RecordSent(state.TypeAhead, platform, kVkPacket, release);
-    platform.CharacterEvent(platform.Context, character, release);
+    CharacterEvent(platform, character, release);
 }
 
 bool HOLDTYPEDAHEAD(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
     TypeAheadRecord& record = state.TypeAhead;
     if (record.SentCount == 0 && record.HeldCount == 0) return false;
-    const uint32_t now = platform.Milliseconds(platform.Context);
+    const uint32_t now = Milliseconds(platform);
     // A key that never comes back must not hold the keyboard: past the
     // patience, whatever is still expected is forgotten.
     if (record.SentOverflow || (record.SentCount > 0 && now - record.LastProgressMs >= kTypeAheadPatienceMs))

@@ -23,7 +23,7 @@ uint8_t FirstDigitOf(const HookState& state) { return state.FirstDigit < kIntege
 // Ctrl+Alt+E where the layout gives the euro sign with it; elsewhere (US,
 // UK, ...) those keys type nothing, and the sign goes as a character.
 void TYPEEUROSIGN(HookState& state, const HookPlatform& platform) {
-    if (platform.LayoutTypesEuroWithCtrlAltE(platform.Context)) {
+    if (LayoutTypesEuroWithCtrlAltE(platform)) {
         KeyDown(state, platform, kVkControl);
         KeyDown(state, platform, kVkMenu);
         KeyDown(state, platform, kVkE);
@@ -55,7 +55,7 @@ void FILLCONFIRMTEXT(HookState& state) {
 }
 
 int32_t DECLINECONVERSION(HookState& state, const HookPlatform& platform) {
-    platform.Beep(platform.Context);
+    Beep(platform);
     // The amount stays on screen with the caret after it: digits typed next
     // go on with it.
     LOSECAPTURE(state);
@@ -66,14 +66,14 @@ int32_t TYPERESULT(HookState& state, const HookPlatform& platform) {
     // The keys that answer the question refresh state.Settings; the result is
     // typed with the settings it was converted with.
     const SettingsSnapshot settings = state.Settings;
-    const uintptr_t focus = platform.FocusWindow(platform.Context);
+    const uintptr_t focus = FocusWindow(platform);
     if (settings.ConfirmOn) {
         FILLCONFIRMTEXT(state);
-        const bool yes = platform.AskYesNo(platform.Context, state.ConfirmText);
-        platform.Repaint(platform.Context, focus);
+        const bool yes = AskYesNo(platform, state.ConfirmText);
+        Repaint(platform, focus);
         if (!yes) return DECLINECONVERSION(state, platform);
     }
-    if (platform.IsCapsLockOn(platform.Context)) {
+    if (IsCapsLockOn(platform)) {
         TAPKEY(state, platform, kVkCapital);
         TAPKEY(state, platform, kVkShift);
     }
@@ -95,7 +95,7 @@ int32_t TYPERESULT(HookState& state, const HookPlatform& platform) {
     // This last press empties the capture once the typed keys come back, so
     // the next euro key cannot convert the typed result again.
     TAPKEY(state, platform, kVkControl);
-    platform.Beep(platform.Context);
+    Beep(platform);
     // The caret stands after the typed result, a number like any other.
     LOSECAPTURE(state);
     return 1;

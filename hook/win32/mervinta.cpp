@@ -168,10 +168,27 @@ TextPeek PeekBeforeCaret(void*, uint16_t* character) {
 }
 
 const HookPlatform Win32Platform = {
-    nullptr,      ReadSettings, CallNextHook,  FocusWindow,   AskYesNo,
-    Repaint,      IsCapsLockOn, KeyEvent,      LayoutTypesEuroWithCtrlAltE, CharacterEvent,
-    Beep,         CopySelection, OpenClipboardText, EmptyAndCloseClipboard, CloseClipboardText,
-    Milliseconds, ReplayKey,    CaretPosition, KeyScan,       Modifiers,     PeekBeforeCaret,
+    .Context = nullptr,
+    .ReadSettings = ReadSettings,
+    .CallNextHook = CallNextHook,
+    .FocusWindow = FocusWindow,
+    .AskYesNo = AskYesNo,
+    .Repaint = Repaint,
+    .IsCapsLockOn = IsCapsLockOn,
+    .KeyEvent = KeyEvent,
+    .LayoutTypesEuroWithCtrlAltE = LayoutTypesEuroWithCtrlAltE,
+    .CharacterEvent = CharacterEvent,
+    .Beep = Beep,
+    .CopySelection = CopySelection,
+    .OpenClipboardText = OpenClipboardText,
+    .EmptyAndCloseClipboard = EmptyAndCloseClipboard,
+    .CloseClipboardText = CloseClipboardText,
+    .Milliseconds = Milliseconds,
+    .ReplayKey = ReplayKey,
+    .CaretPosition = CaretPosition,
+    .KeyScan = KeyScan,
+    .Modifiers = Modifiers,
+    .PeekBeforeCaret = PeekBeforeCaret,
 };
 
 // Runs on every mouse message of every hooked thread: it only notes a

@@ -147,11 +147,29 @@ void FakeHookSystem::Publish(const SettingsSnapshot& settings) {
 }
 
 HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
-    return HookPlatform{&system,       ReadSettings,  CallNextHook, FocusWindow,   AskYesNo,
-                        Repaint,       IsCapsLockOn,  KeyEvent,     LayoutTypesEuroWithCtrlAltE,
-                        CharacterEvent, Beep,         CopySelection, OpenClipboardText,
-                        EmptyAndCloseClipboard,       CloseClipboardText, Milliseconds,  ReplayKey,
-                        CaretPosition, KeyScan,       Modifiers,    PeekBeforeCaret};
+    return HookPlatform{
+        .Context = &system,
+        .ReadSettings = ReadSettings,
+        .CallNextHook = CallNextHook,
+        .FocusWindow = FocusWindow,
+        .AskYesNo = AskYesNo,
+        .Repaint = Repaint,
+        .IsCapsLockOn = IsCapsLockOn,
+        .KeyEvent = KeyEvent,
+        .LayoutTypesEuroWithCtrlAltE = LayoutTypesEuroWithCtrlAltE,
+        .CharacterEvent = CharacterEvent,
+        .Beep = Beep,
+        .CopySelection = CopySelection,
+        .OpenClipboardText = OpenClipboardText,
+        .EmptyAndCloseClipboard = EmptyAndCloseClipboard,
+        .CloseClipboardText = CloseClipboardText,
+        .Milliseconds = Milliseconds,
+        .ReplayKey = ReplayKey,
+        .CaretPosition = CaretPosition,
+        .KeyScan = KeyScan,
+        .Modifiers = Modifiers,
+        .PeekBeforeCaret = PeekBeforeCaret,
+    };
 }
 
 std::vector<KeyEventRecord> Taps(const std::vector<uint8_t>& virtualKeys) {
