@@ -195,32 +195,44 @@ bool RedirectImport(HMODULE module, const char* dll, const char* function, void*
 }
 
 // What INSTALLHOOK asked for, with nothing installed: the WH_MOUSE procedure
-// is kept, and every call gets a handle that is not 0, as if it had worked.
+// is kept. The mouse hook gets a handle that is not 0, as if it had worked;
+// the keyboard hook gets one only when FailKeyboardHook is false.
 HOOKPROC SeenMouseProcedure = nullptr;
+bool FailKeyboardHook = true;
 
 HHOOK WINAPI WatchSetWindowsHookExA(int idHook, HOOKPROC procedure, HINSTANCE, DWORD) {
     if (idHook == WH_MOUSE) SeenMouseProcedure = procedure;
+    if (idHook == WH_KEYBOARD && FailKeyboardHook) return nullptr;
     return reinterpret_cast<HHOOK>(static_cast<uintptr_t>(0x4000 + idHook));
 }
 
-// The mouse procedure that INSTALLHOOK installs, from a copy of the library
-// loaded apart (its data is not the copy's that the keyboard timings use)
-// whose SetWindowsHookExA is watched. That copy then takes itself for the
-// installing process. Null when INSTALLHOOK installs no mouse hook.
-HOOKPROC InstalledMouseProcedure(const char* path) {
+// Loads a copy of the library apart (its data is not that of the copy the
+// keyboard timings use), points its SetWindowsHookExA at the watcher and
+// calls its INSTALLHOOK.
+void WatchInstallHook(const char* path, const char* copyName) {
     char copy[MAX_PATH];
     const DWORD length = GetTempPathA(sizeof copy, copy);
-    if (length == 0 || length > sizeof copy - 32) return nullptr;
-    std::strcat(copy, "kbx_bench_watched.dll");
-    if (!CopyFileA(path, copy, FALSE)) return nullptr;
+    if (length == 0 || length > sizeof copy - 32) return;
+    std::strcat(copy, copyName);
+    if (!CopyFileA(path, copy, FALSE)) return;
     HMODULE library = LoadLibraryA(copy);
-    if (library == nullptr) return nullptr;
+    if (library == nullptr) return;
     typedef HHOOK(WINAPI * InstallHook)();
     InstallHook install = reinterpret_cast<InstallHook>(reinterpret_cast<void*>(GetProcAddress(library, "INSTALLHOOK")));
-    if (install == nullptr ||
-        !RedirectImport(library, "user32.dll", "SetWindowsHookExA", reinterpret_cast<void*>(WatchSetWindowsHookExA)))
-        return nullptr;
-    install();
+    if (install != nullptr &&
+        RedirectImport(library, "user32.dll", "SetWindowsHookExA", reinterpret_cast<void*>(WatchSetWindowsHookExA)))
+        install();
+}
+
+// The mouse procedure that INSTALLHOOK installs; null when it installs none.
+// First with the keyboard hook failing, so that the copy does not take
+// itself for the installing process (which acts on nothing); should the
+// library then install no mouse hook either, again with both succeeding.
+HOOKPROC InstalledMouseProcedure(const char* path) {
+    WatchInstallHook(path, "kbx_bench_watched1.dll");
+    if (SeenMouseProcedure != nullptr) return SeenMouseProcedure;
+    FailKeyboardHook = false;
+    WatchInstallHook(path, "kbx_bench_watched2.dll");
     return SeenMouseProcedure;
 }
 
@@ -242,11 +254,12 @@ int CmdProcs(const char* path, int rounds) {
     CompareProcedures("keyboard", keyboard, keyboardBaselines, keyboardNames, 2, kKeyboardKinds,
                       sizeof kKeyboardKinds / sizeof kKeyboardKinds[0], rounds);
 
-    char mouseName[64] = "";
+    char mouseName[96] = "";
     HOOKPROC mouse = ExportedMouseProcedure(library, mouseName, sizeof mouseName);
     if (mouse == nullptr) {
         mouse = InstalledMouseProcedure(path);
-        std::snprintf(mouseName, sizeof mouseName, "INSTALLHOOK's WH_MOUSE procedure");
+        std::snprintf(mouseName, sizeof mouseName, "INSTALLHOOK's WH_MOUSE procedure%s",
+                      FailKeyboardHook ? "" : ", as in the installing process");
     }
     if (mouse == nullptr) {
         std::printf("mouse absent\n");
