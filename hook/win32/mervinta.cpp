@@ -121,14 +121,37 @@ bool CaretPosition(void*, CaretSpot* spot) {
     return true;
 }
 
-int16_t KeyScan(void*, char character) { return VkKeyScanExA(character, GetKeyboardLayout(0)); }
+// A layout's answers never change, and a main-row key asks for twelve
+// characters on every press: they are kept for the layout last asked about
+// (each VkKeyScanExA is a trip to the window system under Wine).
+HKL ScannedLayout = nullptr;
+int16_t ScannedKeys[128];
+bool Scanned[128];
 
+int16_t KeyScan(void*, char character) {
+    const HKL layout = GetKeyboardLayout(0);
+    const unsigned char index = static_cast<unsigned char>(character);
+    if (index >= 128) return VkKeyScanExA(character, layout);
+    if (layout != ScannedLayout) {
+        for (bool& scanned : Scanned) scanned = false;
+        ScannedLayout = layout;
+    }
+    if (!Scanned[index]) {
+        ScannedKeys[index] = VkKeyScanExA(character, layout);
+        Scanned[index] = true;
+    }
+    return ScannedKeys[index];
+}
+
+// One read of the thread's key state instead of four.
 uint8_t Modifiers(void*) {
+    BYTE keys[256];
+    if (!GetKeyboardState(keys)) return 0;
     uint8_t held = 0;
-    if (GetKeyState(VK_SHIFT) < 0) held |= kShiftHeld;
-    if (GetKeyState(VK_CONTROL) < 0) held |= kControlHeld;
-    if (GetKeyState(VK_MENU) < 0) held |= kAltHeld;
-    if ((GetKeyState(VK_CAPITAL) & 1) != 0) held |= kCapsLockOn;
+    if ((keys[VK_SHIFT] & 0x80) != 0) held |= kShiftHeld;
+    if ((keys[VK_CONTROL] & 0x80) != 0) held |= kControlHeld;
+    if ((keys[VK_MENU] & 0x80) != 0) held |= kAltHeld;
+    if ((keys[VK_CAPITAL] & 1) != 0) held |= kCapsLockOn;
     return held;
 }
 
