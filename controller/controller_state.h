@@ -13,14 +13,15 @@ inline constexpr std::size_t kAcceptedRateSize = 12;    // the entry OK takes: 1
 
 struct ControllerState {
     ControllerSettings Settings;
-    uint32_t CheckedConversionId;  // the Conversion item with the mark: a currency command or 131
+    uint32_t CheckedConversionId;  // the Conversion item with the mark: a currency command or User Defined
     uint32_t CheckedEuroKeyId;     // the Euro Key item with the mark
     char DecimalSeparatorText[2];  // first character of the system's decimal separator, or empty
     uint8_t SavedUserNoCents;      // the dialog's flags at its opening, put back by Cancel
     uint8_t SavedUserFromEuro;
     char RateFileBuffer[kRateFileBufferSize];
-    // The entry as OK validated it. Command 131 publishes the rate read from
-    // this copy: another program may rewrite the block's text in between.
+    // The entry as OK validated it. The User Defined command publishes the
+    // rate read from this copy: another program may rewrite the block's text
+    // in between.
     char AcceptedRateText[kAcceptedRateSize];
     uintptr_t MainWindow;  // owner of the controller's message boxes
 };

@@ -8,21 +8,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controller/command_ids.h"
 #include "controller/controller_state.h"
 #include "controller/platform.h"
 #include "shared/settings_block.h"
 
 // Controls of the dialog.
-inline constexpr uint32_t kControlRateEdit = 132;
-inline constexpr uint32_t kControlNoCents = 133;
-inline constexpr uint32_t kControlIntoEuro = 134;
-inline constexpr uint32_t kControlFromEuro = 135;
-inline constexpr uint32_t kControlOk = 136;
-inline constexpr uint32_t kControlCancel = 137;
-inline constexpr uint32_t kControlDollar = 139;
-inline constexpr uint32_t kControlYen = 140;
-inline constexpr uint32_t kControlCanadianDollar = 141;
-inline constexpr uint32_t kControlPound = 142;
+inline constexpr uint32_t kControlRateEdit = IDC_RATE_EDIT;
+inline constexpr uint32_t kControlNoCents = IDC_NO_CENTS;
+inline constexpr uint32_t kControlIntoEuro = IDC_INTO_EURO;
+inline constexpr uint32_t kControlFromEuro = IDC_FROM_EURO;
+inline constexpr uint32_t kControlOk = IDC_OK;
+inline constexpr uint32_t kControlCancel = IDC_CANCEL;
+inline constexpr uint32_t kControlDollar = IDC_DOLLAR;
+inline constexpr uint32_t kControlYen = IDC_YEN;
+inline constexpr uint32_t kControlCanadianDollar = IDC_CANADIAN_DOLLAR;
+inline constexpr uint32_t kControlPound = IDC_POUND;
 
 inline constexpr std::size_t kRateEntrySize = kAcceptedRateSize;  // OK takes at most 11 characters and a zero byte
 // The edit box is read wider than that, so that spaces around a rate do not
@@ -80,6 +81,6 @@ void CLOSEUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platf
 void USERRATEDIALOGCOMMAND(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
                            uint32_t wParam);
 
-// Command 131 once the dialog has ended with dialogResult: only OK (1)
-// changes anything.
+// The User Defined command once the dialog has ended with dialogResult: only
+// OK (1) changes anything.
 void USERDEFINEDCOMMAND(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "controller/command_ids.h"
 #include "controller/commands.h"
 #include "controller/controller_state.h"
 #include "controller/platform.h"
@@ -28,7 +29,7 @@ constexpr char kClassName[] = "KAMBRELIX";
 constexpr char kWindowTitle[] = "KAMBRELIX 3.1";
 constexpr char kTip[] = "KAMBRELIX 3.1";
 constexpr char kFontPath[] = "C:\\WINDOWS\\SYSTEM\\EURO.FOT";
-constexpr UINT kIconMessage = 143;  // the icon's callback; a fixed number below WM_USER
+constexpr UINT kIconMessage = ICON_MESSAGE;
 
 static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "the notification record is the platform's first, 88-byte layout");
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/command_ids.h"
 #include "controller/platform.h"
 #include "shared/settings_block.h"
 
@@ -33,8 +34,9 @@ struct FakeController {
     std::vector<StoreRecord> Stores;
     std::vector<std::string> Calls;  // platform calls in order, by name
 
-    // The menu as the resource makes it: 102 and 105 checked, nothing grayed.
-    std::set<uint32_t> CheckedItems = {102, 105};
+    // The menu as the resource makes it: French Franc -> Euro and End
+    // checked, nothing grayed.
+    std::set<uint32_t> CheckedItems = {IDM_FRANC_TO_EURO, IDM_END_KEY};
     std::set<uint32_t> GrayedItems;
     std::vector<uint32_t> Posted;
 

@@ -4,11 +4,14 @@
 #
 # The dialog is driven as a user drives it: real mouse clicks on its buttons,
 # a real drag over the edit box to select its text, real keys to type a rate
-# and press Return. Only the opening is a posted command (131), since menus
-# cannot be read from another process. The controller's window is opened
+# and press Return. Only the opening is a posted command (User Defined), since
+# menus cannot be read from another process. The controller's window is opened
 # from its tray icon first, as a user must to reach the menu: the dialog is
 # placed relative to that window, and a hidden, minimised window would put
 # it off the screen.
+
+e2e_ids IDM_USER_DEFINED IDC_RATE_EDIT IDC_NO_CENTS IDC_INTO_EURO IDC_FROM_EURO IDC_OK IDC_CANCEL \
+  IDC_DOLLAR IDC_YEN IDC_CANADIAN_DOLLAR IDC_POUND ICON_MESSAGE
 
 RATE_DIALOG='User Defined Rate'
 RATES_MISSING_TEXT='EURORATE.INI file not found\rThis file contains the latest currencies rates\rDownload it from the Options menu'
@@ -45,7 +48,7 @@ show_controller_window() {
   xdotool mousemove $((r - 10)) $(((t + b) / 2)) click --repeat 2 --delay 80 1
   probe wait-visible KAMBRELIX 5000 >/dev/null 2>&1 && return 0
   e2e_log "e2e: no tray icon at $((r - 10)),$(((t + b) / 2)); posting its double-click message"
-  probe post-window KAMBRELIX '' 143 0 0x203 >/dev/null
+  probe post-window KAMBRELIX '' "$ICON_MESSAGE" 0 0x203 >/dev/null
   probe wait-visible KAMBRELIX 5000 >/dev/null || e2e_die "the controller's window does not open"
 }
 
@@ -79,7 +82,7 @@ open_rate_dialog() {
   no_cents=$(sed -n 's/^UserNoCents=//p' <<<"$block")
   from_euro=$(sed -n 's/^UserFromEuro=//p' <<<"$block")
   text=$(sed -n 's/^UserRateText=//p' <<<"$block")
-  probe post 131 >/dev/null || fail "cannot post command 131"
+  probe post "$IDM_USER_DEFINED" >/dev/null || fail "cannot post the User Defined command"
   probe wait-visible '#32770' 10000 "$RATE_DIALOG" >/dev/null || fail "the rate dialog did not open"
   local main l t r b placed
   main=$(probe window-rect KAMBRELIX) || fail "no controller window"
@@ -87,9 +90,9 @@ open_rate_dialog() {
   placed=$(probe window-rect '#32770' "$RATE_DIALOG")
   [ "$placed" = "$((l + 45)) $((t + 22)) $((l + 285)) $((t + 262))" ] ||
     fail "the dialog is at $placed, the main window at $main"
-  expect_check 133 "$no_cents"
-  expect_check 134 $((1 - from_euro))
-  expect_check 135 "$from_euro"
+  expect_check "$IDC_NO_CENTS" "$no_cents"
+  expect_check "$IDC_INTO_EURO" $((1 - from_euro))
+  expect_check "$IDC_FROM_EURO" "$from_euro"
   expect_entry "$text"
 }
 
@@ -101,7 +104,7 @@ expect_check() {
 
 expect_entry() {
   local got
-  got=$(probe wait-item-text "$RATE_DIALOG" 132 "$1" 5000) || fail "the edit box shows '$got', expected '$1'"
+  got=$(probe wait-item-text "$RATE_DIALOG" "$IDC_RATE_EDIT" "$1" 5000) || fail "the edit box shows '$got', expected '$1'"
 }
 
 # The dialog in front with the focus: a click or key then lands on it. (A
@@ -133,7 +136,7 @@ click_item() {
 enter_rate() {
   activate_rate_dialog
   local rect l t r b y
-  rect=$(probe item-rect "$RATE_DIALOG" 132) || fail "cannot reach the edit box: $rect"
+  rect=$(probe item-rect "$RATE_DIALOG" "$IDC_RATE_EDIT") || fail "cannot reach the edit box: $rect"
   read -r l t r b <<<"$rect"
   y=$(((t + b) / 2))
   xdotool mousemove $((l + 3)) $y mousedown 1 mousemove $((r - 3)) $y mouseup 1
@@ -143,17 +146,19 @@ enter_rate() {
 
 # set_no_cents 0|1: clicks the check box when it does not show that yet.
 set_no_cents() {
-  [ "$(probe item-check "$RATE_DIALOG" 133)" = "$1" ] || click_item 133
-  expect_check 133 "$1"
+  [ "$(probe item-check "$RATE_DIALOG" "$IDC_NO_CENTS")" = "$1" ] || click_item "$IDC_NO_CENTS"
+  expect_check "$IDC_NO_CENTS" "$1"
   expect_block UserNoCents="$1"
 }
 
-# choose_direction 134|135: clicks that radio button.
+# choose_direction into|from: clicks the radio button of that direction.
 choose_direction() {
-  click_item "$1"
-  expect_check "$1" 1
-  expect_check $((269 - $1)) 0
-  expect_block UserFromEuro=$(($1 - 134))
+  local button=$IDC_INTO_EURO other=$IDC_FROM_EURO from_euro=0
+  [ "$1" = from ] && button=$IDC_FROM_EURO other=$IDC_INTO_EURO from_euro=1
+  click_item "$button"
+  expect_check "$button" 1
+  expect_check "$other" 0
+  expect_block UserFromEuro=$from_euro
 }
 
 # Ends the dialog and waits until it is gone.
@@ -198,7 +203,7 @@ expect_conversion_of_100() {
 case_typed_rate_into_euro() {
   open_rate_dialog
   set_no_cents 0
-  choose_direction 134
+  choose_direction into
   enter_rate 1.08
   keys Return
   expect_rate_dialog_closed
@@ -208,7 +213,7 @@ case_typed_rate_into_euro() {
   local before
   before=$(probe block)
   open_rate_dialog
-  click_item 136
+  click_item "$IDC_OK"
   expect_rate_dialog_closed
   [ "$(probe block)" = "$before" ] || fail "OK without a change altered the block: $(probe block | tr '\n' ' ')"
   expect_conversion_of_100 92,59
@@ -220,8 +225,8 @@ case_typed_rate_from_euro_without_cents() {
   open_rate_dialog
   enter_rate 130
   set_no_cents 1
-  choose_direction 135
-  click_item 136
+  choose_direction from
+  click_item "$IDC_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=16 Scale=10000000 Rate=13000000 UserNoCents=1 UserFromEuro=1 UserRateText=130,00000
   expect_conversion_of_100 13000
@@ -252,23 +257,23 @@ cancel_row() {
   # A currency button sets the flag to the value it had, the check box then
   # turns it the other way; the radio button is the direction not in force.
   if [ "$no_cents" = 0 ]; then
-    click_item 139
+    click_item "$IDC_DOLLAR"
     expect_entry 1.0876
   else
-    click_item 140
+    click_item "$IDC_YEN"
     expect_entry 163.34
   fi
   expect_block UserNoCents="$no_cents"
-  click_item 133
-  expect_check 133 $((1 - no_cents))
+  click_item "$IDC_NO_CENTS"
+  expect_check "$IDC_NO_CENTS" $((1 - no_cents))
   expect_block UserNoCents=$((1 - no_cents))
   # The keys after the click reach the dialog after it: once the radio
   # button clicked after Escape shows, Escape has been handled.
   keys Escape
-  choose_direction $((135 - from_euro))
+  if [ "$from_euro" = 0 ]; then choose_direction from; else choose_direction into; fi
   probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null || fail "Escape closed the dialog"
   case $1 in
-    cancel) click_item 137 ;;
+    cancel) click_item "$IDC_CANCEL" ;;
     close) activate_rate_dialog; keys alt+F4 ;;
   esac
   expect_rate_dialog_closed
@@ -283,10 +288,10 @@ cancel_row() {
 # through OK. Return while another push button has the focus presses that
 # button, not OK; the file is read anew at each press.
 RATES_ROWS=(
-  "139|1.0876|0"
-  "140|163.34|1"
-  "141|1.4861|0"
-  "142|0.85312|0"
+  "$IDC_DOLLAR|1.0876|0"
+  "$IDC_YEN|163.34|1"
+  "$IDC_CANADIAN_DOLLAR|1.4861|0"
+  "$IDC_POUND|0.85312|0"
 )
 case_rates_file_fills_entry() {
   write_rates_file dollar=1.0876 yen=163.34 candollar=1.4861 pound=0.85312
@@ -299,7 +304,7 @@ case_rates_file_fills_entry() {
     if ! (
       click_item "$button"
       expect_entry "$shown"
-      expect_check 133 "$no_cents"
+      expect_check "$IDC_NO_CENTS" "$no_cents"
       expect_block UserNoCents="$no_cents" UserRateText="$text"
     ); then
       problems+=("$button")
@@ -310,15 +315,15 @@ case_rates_file_fills_entry() {
   # Tab from the dollar button gives the yen button the focus, and with it
   # the default; Return then presses it. (A click gives a button the focus
   # but, under Wine, leaves OK the default.)
-  click_item 139
+  click_item "$IDC_DOLLAR"
   expect_entry 1.0876
   write_rates_file dollar=1.0876 yen=170.5
   keys Tab Return
   expect_entry 170.5
-  expect_check 133 1
+  expect_check "$IDC_NO_CENTS" 1
   probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null || fail "Return on the yen button ended the dialog"
-  choose_direction 135
-  click_item 136
+  choose_direction from
+  click_item "$IDC_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=16 Scale=10000000 Rate=17050000 UserNoCents=1 UserRateText=170.50000
   expect_conversion_of_100 17050
@@ -334,19 +339,19 @@ case_missing_rates_file() {
   before=$(probe block)
   open_rate_dialog
   enter_rate 2.5
-  click_item 139
+  click_item "$IDC_DOLLAR"
   expect_message "$RATES_MISSING_TEXT" "$RATE_DIALOG_OWNER"
   expect_entry 2.5
-  expect_check 133 0
+  expect_check "$IDC_NO_CENTS" 0
   expect_block UserNoCents=0
   xdotool type --delay 30 3.5
   expect_entry 3.5
-  click_item 140
+  click_item "$IDC_YEN"
   expect_message "$RATES_MISSING_TEXT" "$RATE_DIALOG_OWNER"
   expect_entry 3.5
-  expect_check 133 1
+  expect_check "$IDC_NO_CENTS" 1
   expect_block UserNoCents=1
-  click_item 137
+  click_item "$IDC_CANCEL"
   expect_rate_dialog_closed
   [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
 }
@@ -376,8 +381,8 @@ case_entry_with_other_characters_refused() {
 
   enter_rate ' 1.08 '
   set_no_cents 0
-  choose_direction 134
-  click_item 136
+  choose_direction into
+  click_item "$IDC_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=0 Scale=1000 Rate=108000 UserRateText=1.08000
   expect_conversion_of_100 92,59
@@ -407,8 +412,8 @@ case_too_large_rate_refused() {
 
   enter_rate 21474.83647
   set_no_cents 0
-  choose_direction 135
-  click_item 136
+  choose_direction from
+  click_item "$IDC_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=10 Scale=10000000 Rate=2147483647 UserRateText=21474.83647
   expect_conversion_of_100 '2147483,65'
@@ -428,13 +433,13 @@ case_rates_file_from_eurorate_tool() {
     fail "eurorate failed: $(cat "$E2E_LOGS/eurorate.log")"
   open_rate_dialog
   local row button shown problems=()
-  for row in "139|1.0913" "140|168.27" "141|1.4925" "142|0.85417"; do
+  for row in "$IDC_DOLLAR|1.0913" "$IDC_YEN|168.27" "$IDC_CANADIAN_DOLLAR|1.4925" "$IDC_POUND|0.85417"; do
     IFS='|' read -r button shown <<<"$row"
     ( click_item "$button"; expect_entry "$shown" ) || problems+=("$button")
   done
   [ ${#problems[@]} -eq 0 ] || fail "buttons failed: ${problems[*]}"
-  choose_direction 134
-  click_item 136
+  choose_direction into
+  click_item "$IDC_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=0 Scale=1000 Rate=85417 UserRateText=0.85417
   expect_conversion_of_100 117,07
@@ -454,11 +459,11 @@ case_rates_file_from_eurorate_exe() {
     fail "eurorate.exe failed: $(cat "$E2E_LOGS/eurorate-exe.log")"
   [ -f "$RATES_FILE" ] || fail "eurorate.exe wrote no eurorate.ini into the Windows directory"
   open_rate_dialog
-  click_item 139
+  click_item "$IDC_DOLLAR"
   expect_entry 1.0913
   set_no_cents 0
-  choose_direction 134
-  click_item 136
+  choose_direction into
+  click_item "$IDC_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=0 Scale=1000 Rate=109130 UserRateText=1.09130
   expect_conversion_of_100 91,63
