@@ -28,17 +28,17 @@ const EuroKeyChoice kEuroKeyChoices[] = {
     {kCommandInsertKey, 0x2D},    // VK_INSERT
 };
 
-void CURRENCYCOMMAND(ControllerState& state, const ControllerPlatform& platform, const CurrencyChoice& choice) {
+void CurrencyCommand(ControllerState& state, const ControllerPlatform& platform, const CurrencyChoice& choice) {
     state.Settings.ConversionCode = choice.ConversionCode;
     state.Settings.Scale = choice.Scale;
     state.Settings.Rate = choice.Rate;
-    MOVECONVERSIONMARK(state, platform, choice.Command);
+    MoveConversionMark(state, platform, choice.Command);
     PublishConversionCode(platform, state.Settings.ConversionCode);
     PublishScale(platform, state.Settings.Scale);
     PublishRate(platform, state.Settings.Rate);
 }
 
-void EUROKEYCOMMAND(ControllerState& state, const ControllerPlatform& platform, const EuroKeyChoice& choice) {
+void EuroKeyCommand(ControllerState& state, const ControllerPlatform& platform, const EuroKeyChoice& choice) {
     state.Settings.EuroKey = choice.EuroKey;
     platform.SetMenuMark(platform.Context, state.CheckedEuroKeyId, kMenuUnchecked);
     platform.SetMenuMark(platform.Context, choice.Command, kMenuChecked);
@@ -48,14 +48,14 @@ void EUROKEYCOMMAND(ControllerState& state, const ControllerPlatform& platform, 
 
 // The mark is set from the new value, never flipped on its own, so mark and
 // value cannot drift apart.
-void TOGGLEOPTION(const ControllerPlatform& platform, uint32_t command, uint32_t& flag,
+void ToggleOption(const ControllerPlatform& platform, uint32_t command, uint32_t& flag,
                   void (*publish)(const ControllerPlatform&, uint32_t)) {
     flag ^= 1;
     platform.SetMenuMark(platform.Context, command, flag * kMenuChecked);
     publish(platform, flag);
 }
 
-void OPENPAGE(const ControllerPlatform& platform, const char* page, const char* siteCommandLine) {
+void OpenPage(const ControllerPlatform& platform, const char* page, const char* siteCommandLine) {
     if (!platform.OpenShippedPage(platform.Context, page)) platform.RunCommandLine(platform.Context, siteCommandLine);
 }
 
@@ -75,37 +75,37 @@ const EuroKeyChoice* FindEuroKeyChoice(uint32_t command) {
     return nullptr;
 }
 
-void MOVECONVERSIONMARK(ControllerState& state, const ControllerPlatform& platform, uint32_t item) {
+void MoveConversionMark(ControllerState& state, const ControllerPlatform& platform, uint32_t item) {
     platform.SetMenuMark(platform.Context, state.CheckedConversionId, kMenuUnchecked);
     platform.SetMenuMark(platform.Context, item, kMenuChecked);
     state.CheckedConversionId = item;
 }
 
-bool HANDLEMENUCOMMAND(ControllerState& state, const ControllerPlatform& platform, uint32_t command) {
+bool HandleMenuCommand(ControllerState& state, const ControllerPlatform& platform, uint32_t command) {
     if (const CurrencyChoice* currency = FindCurrencyChoice(command)) {
-        CURRENCYCOMMAND(state, platform, *currency);
+        CurrencyCommand(state, platform, *currency);
         return true;
     }
     if (const EuroKeyChoice* key = FindEuroKeyChoice(command)) {
-        EUROKEYCOMMAND(state, platform, *key);
+        EuroKeyCommand(state, platform, *key);
         return true;
     }
     switch (command) {
     case kCommandSeparator:
-        TOGGLEOPTION(platform, command, state.Settings.SeparatorOn, PublishSeparatorOn);
+        ToggleOption(platform, command, state.Settings.SeparatorOn, PublishSeparatorOn);
         return true;
     case kCommandConfirmation:
-        TOGGLEOPTION(platform, command, state.Settings.ConfirmOn, PublishConfirmOn);
+        ToggleOption(platform, command, state.Settings.ConfirmOn, PublishConfirmOn);
         return true;
     case kCommandAppendSymbol:
-        TOGGLEOPTION(platform, command, state.Settings.AppendSymbolOn, PublishAppendSymbolOn);
+        ToggleOption(platform, command, state.Settings.AppendSymbolOn, PublishAppendSymbolOn);
         return true;
     default:
         return false;
     }
 }
 
-void HANDLECOMMAND(ControllerState& state, const ControllerPlatform& platform, uint32_t wParam, uint32_t lParam) {
+void HandleCommand(ControllerState& state, const ControllerPlatform& platform, uint32_t wParam, uint32_t lParam) {
     // A control's notification carries its window in lParam: not a command.
     if ((lParam & 0xFFFFu) != 0) return;
     switch (wParam) {
@@ -116,18 +116,18 @@ void HANDLECOMMAND(ControllerState& state, const ControllerPlatform& platform, u
         platform.ShowMessage(platform.Context, state.MainWindow, kAboutText, kAboutTitle, 0);
         return;
     case kCommandHelp:
-        OPENPAGE(platform, kHelpPage, kHelpCommandLine);
+        OpenPage(platform, kHelpPage, kHelpCommandLine);
         return;
     case kCommandDownloadRates:
-        OPENPAGE(platform, kRatesPage, kRatesCommandLine);
+        OpenPage(platform, kRatesPage, kRatesCommandLine);
         return;
     case kCommandUserDefined:
-        USERDEFINEDCOMMAND(state, platform, platform.RunUserRateDialog(platform.Context));
+        UserDefinedCommand(state, platform, platform.RunUserRateDialog(platform.Context));
         return;
     default:
         // Identifiers outside the menu's, or with a nonzero upper half, fall
         // through every table and do nothing.
-        HANDLEMENUCOMMAND(state, platform, wParam);
+        HandleMenuCommand(state, platform, wParam);
         return;
     }
 }

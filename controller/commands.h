@@ -55,12 +55,12 @@ struct EuroKeyChoice {
 const EuroKeyChoice* FindEuroKeyChoice(uint32_t command);
 
 // The Conversion group's mark moves to item.
-void MOVECONVERSIONMARK(ControllerState& state, const ControllerPlatform& platform, uint32_t item);
+void MoveConversionMark(ControllerState& state, const ControllerPlatform& platform, uint32_t item);
 
 // The menu handlers: a currency, a euro key or an option toggle. False,
 // with nothing done, for any other command.
-bool HANDLEMENUCOMMAND(ControllerState& state, const ControllerPlatform& platform, uint32_t command);
+bool HandleMenuCommand(ControllerState& state, const ControllerPlatform& platform, uint32_t command);
 
 // WM_COMMAND: acts only on a menu or posted command (low half of lParam 0)
 // whose wParam is exactly one of the menu's identifiers.
-void HANDLECOMMAND(ControllerState& state, const ControllerPlatform& platform, uint32_t wParam, uint32_t lParam);
+void HandleCommand(ControllerState& state, const ControllerPlatform& platform, uint32_t wParam, uint32_t lParam);

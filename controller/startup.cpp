@@ -23,7 +23,7 @@ LanguageRules LanguageRulesFor(uint16_t languageId) {
     return rules;
 }
 
-void APPLYLANGUAGERULES(const ControllerPlatform& platform, uint16_t languageId) {
+void ApplyLanguageRules(const ControllerPlatform& platform, uint16_t languageId) {
     const LanguageRules rules = LanguageRulesFor(languageId);
     if (rules.GrayUpperTwoKeyItem) platform.GrayMenuItem(platform.Context, kCommandUpperTwoKey);
     for (std::size_t i = 0; i < rules.PostedCount; ++i) platform.PostCommand(platform.Context, rules.Posted[i]);
@@ -48,11 +48,7 @@ ControllerSettings InitialControllerSettings() {
     return settings;
 }
 
-void PUBLISHLANGUAGEID(const ControllerPlatform& platform, uint16_t languageId) {
-    PublishLanguageId(platform, languageId);
-}
-
-void PUBLISHINITIALSETTINGS(const ControllerPlatform& platform, const ControllerSettings& settings) {
+void PublishInitialSettings(const ControllerPlatform& platform, const ControllerSettings& settings) {
     PublishSeparatorOn(platform, settings.SeparatorOn);
     PublishConfirmOn(platform, settings.ConfirmOn);
     PublishAppendSymbolOn(platform, settings.AppendSymbolOn);

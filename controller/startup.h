@@ -64,7 +64,7 @@ struct LanguageRules {
 LanguageRules LanguageRulesFor(uint16_t languageId);
 
 // Grays the "²" item or posts its command, then posts the language's currency.
-void APPLYLANGUAGERULES(const ControllerPlatform& platform, uint16_t languageId);
+void ApplyLanguageRules(const ControllerPlatform& platform, uint16_t languageId);
 
 // decimalSeparatorText: what the system gives, of which only the first
 // character counts; an empty text is not ",".
@@ -73,7 +73,5 @@ uint8_t DecimalKeyFor(const char* decimalSeparatorText, uint16_t languageId);
 // French Franc into euro, the End key, all options off, the comma key.
 ControllerSettings InitialControllerSettings();
 
-// Right after the block is mapped.
-void PUBLISHLANGUAGEID(const ControllerPlatform& platform, uint16_t languageId);
 // Every published field in its fixed order, LanguageId again, and 0 at offset 52.
-void PUBLISHINITIALSETTINGS(const ControllerPlatform& platform, const ControllerSettings& settings);
+void PublishInitialSettings(const ControllerPlatform& platform, const ControllerSettings& settings);

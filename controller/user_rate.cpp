@@ -28,17 +28,17 @@ const CurrencyButton kCurrencyButtons[] = {
     {kControlPound, 0, "pound"},
 };
 
-void RESTOREFLAGS(ControllerState& state, const ControllerPlatform& platform) {
+void RestoreFlags(ControllerState& state, const ControllerPlatform& platform) {
     PublishUserFromEuro(platform, state.SavedUserFromEuro);
     PublishUserNoCents(platform, state.SavedUserNoCents);
 }
 
-void SETNOCENTS(const ControllerPlatform& platform, uintptr_t dialog, uint8_t value) {
+void SetNoCents(const ControllerPlatform& platform, uintptr_t dialog, uint8_t value) {
     PublishUserNoCents(platform, value);
     platform.SetCheckBox(platform.Context, dialog, kControlNoCents, value);
 }
 
-void READRATESFILE(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog, const char* key) {
+void ReadRatesFile(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog, const char* key) {
     const std::size_t copied =
         platform.ReadProfileString(platform.Context, kRatesSection, key, state.DecimalSeparatorText,
                                    state.RateFileBuffer, kRateFileBufferSize, kRatesFile);
@@ -56,12 +56,12 @@ void READRATESFILE(ControllerState& state, const ControllerPlatform& platform, u
 
 // A refused entry: the message, owned by the dialog so that the dialog
 // stays behind it, then the entry again with the focus, to be corrected.
-void REFUSEENTRY(const ControllerPlatform& platform, uintptr_t dialog, const char* text) {
+void RefuseEntry(const ControllerPlatform& platform, uintptr_t dialog, const char* text) {
     platform.ShowMessage(platform.Context, dialog, text, kMessageCaption, kMbIconExclamation);
     platform.FocusItem(platform.Context, dialog, kControlRateEdit);
 }
 
-void ACCEPTRATE(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
+void AcceptRate(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
     char typed[kRateReadSize] = {};
     platform.GetItemText(platform.Context, dialog, kControlRateEdit, typed, sizeof typed);
     typed[kRateReadSize - 1] = '\0';
@@ -70,7 +70,7 @@ void ACCEPTRATE(ControllerState& state, const ControllerPlatform& platform, uint
     char trimmed[kRateReadSize];
     TrimRateEntry(typed, trimmed, sizeof trimmed);
     if (!IsPlainRateEntry(trimmed)) {
-        REFUSEENTRY(platform, dialog, kRateNotANumberText);
+        RefuseEntry(platform, dialog, kRateNotANumberText);
         return;
     }
     char entry[kRateEntrySize];
@@ -78,7 +78,7 @@ void ACCEPTRATE(ControllerState& state, const ControllerPlatform& platform, uint
     // Refused here, with the dialog left open, so that the published Rate is
     // always the rate the user typed.
     if (RateNumberOfEntry(entry) >= kRateNumberLimit) {
-        REFUSEENTRY(platform, dialog, kRateTooLargeText);
+        RefuseEntry(platform, dialog, kRateTooLargeText);
         return;
     }
     std::memcpy(state.AcceptedRateText, entry, std::strlen(entry) + 1);
@@ -158,7 +158,7 @@ uint8_t UserConversionCode(uint8_t userNoCents, uint8_t userFromEuro) {
 
 int32_t UserScale(uint8_t userFromEuro) { return userFromEuro == 0 ? 1000 : 10000000; }
 
-void OPENUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
+void OpenUserRateDialog(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
     state.SavedUserFromEuro = ReadUserFromEuro(platform);
     state.SavedUserNoCents = ReadUserNoCents(platform);
     platform.PlaceDialog(platform.Context, dialog);
@@ -170,16 +170,16 @@ void OPENUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platfo
     platform.SetItemText(platform.Context, dialog, kControlRateEdit, text);
 }
 
-void CLOSEUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
-    RESTOREFLAGS(state, platform);
+void CloseUserRateDialog(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
+    RestoreFlags(state, platform);
     platform.FinishDialog(platform.Context, dialog, 0);
 }
 
-void USERRATEDIALOGCOMMAND(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
+void UserRateDialogCommand(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
                            uint32_t wParam) {
     switch (wParam) {
     case kControlNoCents:
-        SETNOCENTS(platform, dialog, static_cast<uint8_t>(ReadUserNoCents(platform) ^ 1));
+        SetNoCents(platform, dialog, static_cast<uint8_t>(ReadUserNoCents(platform) ^ 1));
         return;
     case kControlIntoEuro:
     case kControlFromEuro:
@@ -187,27 +187,27 @@ void USERRATEDIALOGCOMMAND(ControllerState& state, const ControllerPlatform& pla
         platform.CheckRadio(platform.Context, dialog, kControlIntoEuro, kControlFromEuro, wParam);
         return;
     case kControlOk:
-        ACCEPTRATE(state, platform, dialog);
+        AcceptRate(state, platform, dialog);
         return;
     case kControlCancel:
-        CLOSEUSERRATEDIALOG(state, platform, dialog);
+        CloseUserRateDialog(state, platform, dialog);
         return;
     default:
         break;
     }
     for (const CurrencyButton& button : kCurrencyButtons) {
         if (button.Control != wParam) continue;
-        SETNOCENTS(platform, dialog, button.NoCents);
-        READRATESFILE(state, platform, dialog, button.Key);
+        SetNoCents(platform, dialog, button.NoCents);
+        ReadRatesFile(state, platform, dialog, button.Key);
         return;
     }
     // Anything else does nothing: edit notifications, the Escape key's cancel (2).
 }
 
-void USERDEFINEDCOMMAND(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult) {
+void UserDefinedCommand(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult) {
     // Only OK: Cancel gives 0, and a dialog that could not be shown gives -1.
     if (dialogResult != 1) return;
-    MOVECONVERSIONMARK(state, platform, kCommandUserDefined);
+    MoveConversionMark(state, platform, kCommandUserDefined);
     const uint8_t noCents = ReadUserNoCents(platform);
     const uint8_t fromEuro = ReadUserFromEuro(platform);
 

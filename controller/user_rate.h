@@ -75,12 +75,12 @@ uint8_t UserConversionCode(uint8_t userNoCents, uint8_t userFromEuro);
 int32_t UserScale(uint8_t userFromEuro);
 
 // The dialog's messages.
-void OPENUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog);
-void CLOSEUSERRATEDIALOG(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog);
+void OpenUserRateDialog(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog);
+void CloseUserRateDialog(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog);
 // WM_COMMAND; wParam compared whole, so only button clicks act.
-void USERRATEDIALOGCOMMAND(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
+void UserRateDialogCommand(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
                            uint32_t wParam);
 
 // The User Defined command once the dialog has ended with dialogResult: only
 // OK (1) changes anything.
-void USERDEFINEDCOMMAND(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult);
+void UserDefinedCommand(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult);

@@ -11,6 +11,7 @@
 #include "controller/commands.h"
 #include "controller/controller_state.h"
 #include "controller/platform.h"
+#include "controller/publish.h"
 #include "controller/startup.h"
 #include "controller/win32/glue.h"
 #include "helper/command_line.h"
@@ -78,8 +79,8 @@ void GrayMenuItem(void*, uint32_t item) { EnableMenuItem(MenuHandle, item, MF_BY
 
 void PostCommand(void*, uint32_t command) { PostMessageA(MainWindow, WM_COMMAND, command, 0); }
 
-void QUITSEQUENCE();
-void Quit(void*) { QUITSEQUENCE(); }
+void QuitSequence();
+void Quit(void*) { QuitSequence(); }
 
 void ShowMessage(void*, uintptr_t owner, const char* text, const char* caption, uint32_t style) {
     MessageBoxA(reinterpret_cast<HWND>(owner), text, caption, style);
@@ -175,7 +176,7 @@ bool IsOn64BitWindows() {
 }
 
 // Wide calls: the folder may have any name.
-void STARTHELPER() {
+void StartHelper() {
     constexpr DWORD kPathSize = 32768;
     static wchar_t ownPath[kPathSize];
     static wchar_t helperPath[kPathSize];
@@ -197,7 +198,7 @@ void STARTHELPER() {
 
 // Asks the helper to remove its hooks and end, and waits for it a little;
 // one that does not end in time is ended.
-void ENDHELPER() {
+void EndHelper() {
     if (HelperProcess == nullptr) return;
     PostThreadMessageA(HelperThreadId, WM_QUIT, 0, 0);
     if (WaitForSingleObject(HelperProcess, 3000) != WAIT_OBJECT_0) {
@@ -213,13 +214,13 @@ void ENDHELPER() {
 
 // The hooks go before the block, so that no hook procedure reads the block
 // after it is released.
-void QUITSEQUENCE() {
+void QuitSequence() {
     if (QuitDone) return;
     QuitDone = true;
     PostQuitMessage(0);
     UNINSTALLHOOK();
     HookInstalled = false;
-    ENDHELPER();
+    EndHelper();
     DeleteObject(PictureHandle);
     UnmapViewOfFile(SettingsView);
     SettingsView = nullptr;
@@ -229,7 +230,7 @@ void QUITSEQUENCE() {
     Shell_NotifyIconA(NIM_DELETE, &NotifyRecord);
 }
 
-void HIDEINTOTRAY(HWND window) {
+void HideIntoTray(HWND window) {
     NotifyRecord = {};
     NotifyRecord.cbSize = NOTIFYICONDATAA_V1_SIZE;
     NotifyRecord.hWnd = window;
@@ -242,7 +243,7 @@ void HIDEINTOTRAY(HWND window) {
     Shell_NotifyIconA(NIM_ADD, &NotifyRecord);
 }
 
-void RESTOREFROMTRAY(HWND window) {
+void RestoreFromTray(HWND window) {
     Shell_NotifyIconA(NIM_DELETE, &NotifyRecord);
     ShowWindow(window, SW_SHOWNORMAL);
 }
@@ -252,7 +253,7 @@ void RESTOREFROMTRAY(HWND window) {
 // picture (by two pixels under Wine, more once the window is resized): the
 // rest takes the picture's own background, the colour of its bottom-left
 // pixel, so no strip of another colour shows beside it.
-void PAINTPICTURE(HWND window) {
+void PaintPicture(HWND window) {
     PAINTSTRUCT paint;
     HDC windowContext = BeginPaint(window, &paint);
     HDC memoryContext = CreateCompatibleDC(windowContext);
@@ -276,10 +277,10 @@ void PAINTPICTURE(HWND window) {
 
 // A controller that cannot work does not run half-working: it releases what
 // it acquired, says why, and ends with a nonzero code.
-[[noreturn]] void FAILSTART(const char* reason, DWORD error) {
+[[noreturn]] void FailStart(const char* reason, DWORD error) {
     if (HookInstalled) UNINSTALLHOOK();
     HookInstalled = false;
-    ENDHELPER();
+    EndHelper();
     if (SettingsView != nullptr) UnmapViewOfFile(SettingsView);
     SettingsView = nullptr;
     if (BlockHandle != nullptr) CloseHandle(BlockHandle);
@@ -306,20 +307,20 @@ const ControllerPlatform& TalvorPlatform() { return Platform; }
 extern "C" LRESULT CALLBACK TALVORPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DESTROY:
-        QUITSEQUENCE();
+        QuitSequence();
         return 0;
     case WM_PAINT:
-        PAINTPICTURE(window);
+        PaintPicture(window);
         return 0;
     case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED) HIDEINTOTRAY(window);
+        if (wParam == SIZE_MINIMIZED) HideIntoTray(window);
         return 0;
     case kIconMessage:
-        if (wParam == 0 && lParam == WM_LBUTTONDBLCLK) RESTOREFROMTRAY(window);
+        if (wParam == 0 && lParam == WM_LBUTTONDBLCLK) RestoreFromTray(window);
         return 0;
     case WM_COMMAND:
         // Once quit, a command still in the queue finds nothing to act on.
-        if (!QuitDone) HANDLECOMMAND(State, Platform, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
+        if (!QuitDone) HandleCommand(State, Platform, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_CHAR:
@@ -352,7 +353,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     MainWindow = CreateWindowExA(0, kClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 150, 0, 330, 230, nullptr,
                                  nullptr, ModuleInstance, nullptr);
-    if (MainWindow == nullptr) FAILSTART("its window could not be created.", GetLastError());
+    if (MainWindow == nullptr) FailStart("its window could not be created.", GetLastError());
     State.MainWindow = reinterpret_cast<uintptr_t>(MainWindow);
 
     // The minimise turns the window into the notification icon at once.
@@ -361,18 +362,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     MenuHandle = GetMenu(MainWindow);
 
     BlockHandle = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockSize, kBlockName);
-    if (BlockHandle == nullptr) FAILSTART("the shared settings block could not be created.", GetLastError());
+    if (BlockHandle == nullptr) FailStart("the shared settings block could not be created.", GetLastError());
     SettingsView = static_cast<uint8_t*>(MapViewOfFile(BlockHandle, FILE_MAP_ALL_ACCESS, 0, 0, kBlockSize));
-    if (SettingsView == nullptr) FAILSTART("the shared settings block could not be mapped.", GetLastError());
+    if (SettingsView == nullptr) FailStart("the shared settings block could not be mapped.", GetLastError());
 
     const uint16_t languageId = GetSystemDefaultLangID();
     State.Settings.LanguageId = languageId;
-    PUBLISHLANGUAGEID(Platform, languageId);
-    APPLYLANGUAGERULES(Platform, languageId);
+    PublishLanguageId(Platform, languageId);  // right after the block is mapped
+    ApplyLanguageRules(Platform, languageId);
 
-    if (INSTALLHOOK() == nullptr) FAILSTART("the keyboard hook could not be installed.", GetLastError());
+    if (INSTALLHOOK() == nullptr) FailStart("the keyboard hook could not be installed.", GetLastError());
     HookInstalled = true;
-    if (IsOn64BitWindows()) STARTHELPER();
+    if (IsOn64BitWindows()) StartHelper();
 
     // A buffer of two keeps only the first character of the separator.
     GetProfileStringA("intl", "sDecimal", ",", State.DecimalSeparatorText, sizeof State.DecimalSeparatorText);
@@ -380,7 +381,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     if (AddFontResourceA(kFontPath) != 0) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
 
-    PUBLISHINITIALSETTINGS(Platform, State.Settings);
+    PublishInitialSettings(Platform, State.Settings);
 
     // The commands posted above run from here, after the initial settings.
     MSG message = {};

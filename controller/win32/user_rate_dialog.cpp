@@ -9,13 +9,13 @@ extern "C" INT_PTR CALLBACK USERDEFINEDPROC(HWND dialog, UINT message, WPARAM wP
     const uintptr_t handle = reinterpret_cast<uintptr_t>(dialog);
     switch (message) {
     case WM_INITDIALOG:
-        OPENUSERRATEDIALOG(TalvorState(), TalvorPlatform(), handle);
+        OpenUserRateDialog(TalvorState(), TalvorPlatform(), handle);
         break;
     case WM_CLOSE:
-        CLOSEUSERRATEDIALOG(TalvorState(), TalvorPlatform(), handle);
+        CloseUserRateDialog(TalvorState(), TalvorPlatform(), handle);
         break;
     case WM_COMMAND:
-        USERRATEDIALOGCOMMAND(TalvorState(), TalvorPlatform(), handle, static_cast<uint32_t>(wParam));
+        UserRateDialogCommand(TalvorState(), TalvorPlatform(), handle, static_cast<uint32_t>(wParam));
         break;
     default:
         break;

@@ -86,15 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     bool accepted = false;
     fake.RunDialog = [&]() -> int32_t {
-        OPENUSERRATEDIALOG(state, platform, kFakeDialog);
-        if (clicks & 1) USERRATEDIALOGCOMMAND(state, platform, kFakeDialog, kControlNoCents);
-        if (clicks & 2) USERRATEDIALOGCOMMAND(state, platform, kFakeDialog, kControlFromEuro);
+        OpenUserRateDialog(state, platform, kFakeDialog);
+        if (clicks & 1) UserRateDialogCommand(state, platform, kFakeDialog, kControlNoCents);
+        if (clicks & 2) UserRateDialogCommand(state, platform, kFakeDialog, kControlFromEuro);
         fake.EditText = entry;
-        USERRATEDIALOGCOMMAND(state, platform, kFakeDialog, kControlOk);
+        UserRateDialogCommand(state, platform, kFakeDialog, kControlOk);
         if (!fake.Ended) {
             // Refused: a notice, and the user gives up.
             Require(!fake.MessageBoxes.empty());
-            CLOSEUSERRATEDIALOG(state, platform, kFakeDialog);
+            CloseUserRateDialog(state, platform, kFakeDialog);
             return fake.EndResult;
         }
         accepted = true;
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return fake.EndResult;
     };
     const ControllerSettings before = state.Settings;
-    HANDLECOMMAND(state, platform, kCommandUserDefined, 0);
+    HandleCommand(state, platform, kCommandUserDefined, 0);
 
     Require(Load16(fake.Block, kLanguageIdOffset) == kLanguage);
     for (std::size_t offset = 52; offset < 64; ++offset) Require(fake.Block[offset] == kBeyondTheFields);

@@ -29,7 +29,7 @@ struct CommandsTest : ::testing::Test {
     ControllerState state = InitialControllerState();
 
     void SetUp() override { state.MainWindow = kFakeMainWindow; }
-    void Command(uint32_t wParam, uint32_t lParam = 0) { HANDLECOMMAND(state, platform, wParam, lParam); }
+    void Command(uint32_t wParam, uint32_t lParam = 0) { HandleCommand(state, platform, wParam, lParam); }
 };
 
 struct CurrencyRow {
@@ -139,7 +139,7 @@ TEST_F(CommandsTest, MenuCommandsChangeOnlyTheirOwnBytesOfTheBlock) {
         FakeController block;
         std::memset(block.Block, 0x5A, sizeof block.Block);
         ControllerState fresh = InitialControllerState();
-        HANDLECOMMAND(fresh, MakeFakeControllerPlatform(block), c.Command, 0);
+        HandleCommand(fresh, MakeFakeControllerPlatform(block), c.Command, 0);
         std::vector<std::size_t> changed;
         for (std::size_t i = 0; i < kBlockSize; ++i) {
             if (block.Block[i] != 0x5A) changed.push_back(i);

@@ -5,6 +5,7 @@
 
 #include "controller/commands.h"
 #include "controller/controller_state.h"
+#include "controller/publish.h"
 #include "controller/startup.h"
 #include "tests/fakes/fake_controller_platform.h"
 
@@ -60,12 +61,12 @@ TEST(ControllerStartup, LanguageRulesPostTheEuroKeyThenTheCurrencyOrGrayTheUpper
 
 TEST(ControllerStartup, ApplyingTheRulesGraysOrPostsThroughThePlatformInOrder) {
     FakeController belgian;
-    APPLYLANGUAGERULES(MakeFakeControllerPlatform(belgian), 0x080C);
+    ApplyLanguageRules(MakeFakeControllerPlatform(belgian), 0x080C);
     EXPECT_EQ(belgian.Posted, (std::vector<uint32_t>{104, 119}));
     EXPECT_TRUE(belgian.GrayedItems.empty());
 
     FakeController german;
-    APPLYLANGUAGERULES(MakeFakeControllerPlatform(german), 0x0407);
+    ApplyLanguageRules(MakeFakeControllerPlatform(german), 0x0407);
     EXPECT_EQ(german.Calls, (std::vector<std::string>{"GrayMenuItem", "PostCommand"}));
     EXPECT_EQ(german.GrayedItems, (std::set<uint32_t>{104}));
     EXPECT_EQ(german.Posted, (std::vector<uint32_t>{109}));
@@ -112,8 +113,8 @@ TEST(ControllerStartup, PublishWritesLanguageIdFirstThenEveryFieldInOrderAndZero
     settings.DecimalKey = 0x6E;
     settings.LanguageId = 0x080C;
 
-    PUBLISHLANGUAGEID(platform, settings.LanguageId);
-    PUBLISHINITIALSETTINGS(platform, settings);
+    PublishLanguageId(platform, settings.LanguageId);
+    PublishInitialSettings(platform, settings);
 
     const std::vector<StoreRecord> expected = {
         {50, 2, 0x080C}, {4, 4, 0}, {8, 4, 0}, {16, 4, 0}, {20, 1, 0}, {21, 1, 0x23},
@@ -139,12 +140,12 @@ struct StartedSystem {
     StartedSystem(uint16_t languageId, const char* separator) {
         const ControllerPlatform platform = MakeFakeControllerPlatform(fake);
         state.Settings.LanguageId = languageId;
-        PUBLISHLANGUAGEID(platform, languageId);
-        APPLYLANGUAGERULES(platform, languageId);
+        PublishLanguageId(platform, languageId);
+        ApplyLanguageRules(platform, languageId);
         state.Settings.DecimalKey = DecimalKeyFor(separator, languageId);
-        PUBLISHINITIALSETTINGS(platform, state.Settings);
+        PublishInitialSettings(platform, state.Settings);
         const std::vector<uint32_t> posted = fake.Posted;
-        for (uint32_t command : posted) HANDLECOMMAND(state, platform, command, 0);
+        for (uint32_t command : posted) HandleCommand(state, platform, command, 0);
     }
 };
 

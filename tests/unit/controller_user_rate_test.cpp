@@ -91,8 +91,8 @@ struct UserRateTest : ::testing::Test {
         state.MainWindow = kFakeMainWindow;
         StoreLanguageId(fake.Block, 0x0407);
     }
-    void Open() { OPENUSERRATEDIALOG(state, platform, kFakeDialog); }
-    void Click(uint32_t wParam) { USERRATEDIALOGCOMMAND(state, platform, kFakeDialog, wParam); }
+    void Open() { OpenUserRateDialog(state, platform, kFakeDialog); }
+    void Click(uint32_t wParam) { UserRateDialogCommand(state, platform, kFakeDialog, wParam); }
     void Type(const std::string& text) { fake.EditText = text; }
 
     // Command 131 with the user's actions in the open dialog; the dialog
@@ -104,7 +104,7 @@ struct UserRateTest : ::testing::Test {
             EXPECT_TRUE(fake.Ended);
             return fake.EndResult;
         };
-        HANDLECOMMAND(state, platform, kCommandUserDefined, 0);
+        HandleCommand(state, platform, kCommandUserDefined, 0);
     }
     void Accept(const std::string& entry) {
         ChooseUserDefined([&] {
@@ -176,7 +176,7 @@ TEST_F(UserRateTest, CancelAndCloseRestoreBothFlagsAndLeaveTheRateText) {
         Click(kControlDollar);  // fills the edit box, clears the check box
         Type("9.99");
         if (viaClose) {
-            CLOSEUSERRATEDIALOG(state, platform, kFakeDialog);
+            CloseUserRateDialog(state, platform, kFakeDialog);
         } else {
             Click(kControlCancel);
         }
@@ -202,7 +202,7 @@ TEST_F(UserRateTest, CancelledCommandChangesNothingOfTheMenuOrThePublishedPair) 
 
     // Nor does a dialog that could not be shown at all.
     fake.RunDialog = [] { return -1; };
-    HANDLECOMMAND(state, platform, kCommandUserDefined, 0);
+    HandleCommand(state, platform, kCommandUserDefined, 0);
     EXPECT_EQ(std::vector<uint8_t>(fake.Block, fake.Block + kBlockSize), before);
     EXPECT_EQ(state.CheckedConversionId, 102u);
 }
@@ -413,7 +413,7 @@ TEST_F(UserRateTest, SpacesAroundTheRateAreDroppedAndOtherCharactersRefused) {
         if (c.Stored != nullptr) {
             EXPECT_TRUE(fake.Ended);
             EXPECT_TRUE(fake.MessageBoxes.empty());
-            USERDEFINEDCOMMAND(state, platform, 1);
+            UserDefinedCommand(state, platform, 1);
             EXPECT_EQ(BlockText(fake), c.Stored);
             continue;
         }
@@ -474,7 +474,7 @@ TEST_F(UserRateTest, ACurrencyCommandTakesTheMarkBackAndLeavesTheUserFields) {
         Click(kControlOk);
     });
     const std::vector<uint8_t> userFields(fake.Block + kUserNoCentsOffset, fake.Block + kLanguageIdOffset);
-    HANDLECOMMAND(state, platform, 122, 0);  // Euro -> Lira
+    HandleCommand(state, platform, 122, 0);  // Euro -> Lira
     EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{122, 105}));
     EXPECT_EQ(state.CheckedConversionId, 122u);
     EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 17);
