@@ -40,8 +40,8 @@ void CurrencyCommand(ControllerState& state, const ControllerPlatform& platform,
 
 void EuroKeyCommand(ControllerState& state, const ControllerPlatform& platform, const EuroKeyChoice& choice) {
     state.Settings.EuroKey = choice.EuroKey;
-    platform.SetMenuMark(platform.Context, state.CheckedEuroKeyId, kMenuUnchecked);
-    platform.SetMenuMark(platform.Context, choice.Command, kMenuChecked);
+    SetMenuMark(platform, state.CheckedEuroKeyId, kMenuUnchecked);
+    SetMenuMark(platform, choice.Command, kMenuChecked);
     state.CheckedEuroKeyId = choice.Command;
     PublishEuroKey(platform, state.Settings.EuroKey);
 }
@@ -51,12 +51,12 @@ void EuroKeyCommand(ControllerState& state, const ControllerPlatform& platform, 
 void ToggleOption(const ControllerPlatform& platform, uint32_t command, uint32_t& flag,
                   void (*publish)(const ControllerPlatform&, uint32_t)) {
     flag ^= 1;
-    platform.SetMenuMark(platform.Context, command, flag * kMenuChecked);
+    SetMenuMark(platform, command, flag * kMenuChecked);
     publish(platform, flag);
 }
 
 void OpenPage(const ControllerPlatform& platform, const char* page, const char* siteCommandLine) {
-    if (!platform.OpenShippedPage(platform.Context, page)) platform.RunCommandLine(platform.Context, siteCommandLine);
+    if (!OpenShippedPage(platform, page)) RunCommandLine(platform, siteCommandLine);
 }
 
 }  // namespace
@@ -76,8 +76,8 @@ const EuroKeyChoice* FindEuroKeyChoice(uint32_t command) {
 }
 
 void MoveConversionMark(ControllerState& state, const ControllerPlatform& platform, uint32_t item) {
-    platform.SetMenuMark(platform.Context, state.CheckedConversionId, kMenuUnchecked);
-    platform.SetMenuMark(platform.Context, item, kMenuChecked);
+    SetMenuMark(platform, state.CheckedConversionId, kMenuUnchecked);
+    SetMenuMark(platform, item, kMenuChecked);
     state.CheckedConversionId = item;
 }
 
@@ -110,10 +110,10 @@ void HandleCommand(ControllerState& state, const ControllerPlatform& platform, u
     if ((lParam & 0xFFFFu) != 0) return;
     switch (wParam) {
     case kCommandQuit:
-        platform.Quit(platform.Context);
+        Quit(platform);
         return;
     case kCommandAbout:
-        platform.ShowMessage(platform.Context, state.MainWindow, kAboutText, kAboutTitle, 0);
+        ShowMessage(platform, state.MainWindow, kAboutText, kAboutTitle, 0);
         return;
     case kCommandHelp:
         OpenPage(platform, kHelpPage, kHelpCommandLine);
@@ -122,7 +122,7 @@ void HandleCommand(ControllerState& state, const ControllerPlatform& platform, u
         OpenPage(platform, kRatesPage, kRatesCommandLine);
         return;
     case kCommandUserDefined:
-        UserDefinedCommand(state, platform, platform.RunUserRateDialog(platform.Context));
+        UserDefinedCommand(state, platform, RunUserRateDialog(platform));
         return;
     default:
         // Identifiers outside the menu's, or with a nonzero upper half, fall

@@ -59,3 +59,56 @@ struct ControllerPlatform {
     // such file.
     bool (*OpenShippedPage)(void* context, const char* page);
 };
+
+// The calls as the controller's decisions make them: platform first, the
+// context passed on.
+inline void Store(const ControllerPlatform& p, std::size_t offset, std::size_t width, uint32_t value) {
+    p.Store(p.Context, offset, width, value);
+}
+inline uint32_t Load(const ControllerPlatform& p, std::size_t offset, std::size_t width) {
+    return p.Load(p.Context, offset, width);
+}
+inline void StoreRateText(const ControllerPlatform& p, const char* text) { p.StoreRateText(p.Context, text); }
+inline void LoadRateText(const ControllerPlatform& p, char* out) { p.LoadRateText(p.Context, out); }
+inline void SetMenuMark(const ControllerPlatform& p, uint32_t item, uint32_t check) {
+    p.SetMenuMark(p.Context, item, check);
+}
+inline void GrayMenuItem(const ControllerPlatform& p, uint32_t item) { p.GrayMenuItem(p.Context, item); }
+inline void PostCommand(const ControllerPlatform& p, uint32_t command) { p.PostCommand(p.Context, command); }
+inline void Quit(const ControllerPlatform& p) { p.Quit(p.Context); }
+inline void ShowMessage(const ControllerPlatform& p, uintptr_t owner, const char* text, const char* caption,
+                        uint32_t style) {
+    p.ShowMessage(p.Context, owner, text, caption, style);
+}
+inline void RunCommandLine(const ControllerPlatform& p, const char* commandLine) {
+    p.RunCommandLine(p.Context, commandLine);
+}
+inline int32_t RunUserRateDialog(const ControllerPlatform& p) { return p.RunUserRateDialog(p.Context); }
+inline void PlaceDialog(const ControllerPlatform& p, uintptr_t dialog) { p.PlaceDialog(p.Context, dialog); }
+inline void CheckRadio(const ControllerPlatform& p, uintptr_t dialog, uint32_t first, uint32_t last,
+                       uint32_t checked) {
+    p.CheckRadio(p.Context, dialog, first, last, checked);
+}
+inline void SetCheckBox(const ControllerPlatform& p, uintptr_t dialog, uint32_t item, uint32_t checked) {
+    p.SetCheckBox(p.Context, dialog, item, checked);
+}
+inline void SetItemText(const ControllerPlatform& p, uintptr_t dialog, uint32_t item, const char* text) {
+    p.SetItemText(p.Context, dialog, item, text);
+}
+inline void GetItemText(const ControllerPlatform& p, uintptr_t dialog, uint32_t item, char* buffer,
+                        std::size_t size) {
+    p.GetItemText(p.Context, dialog, item, buffer, size);
+}
+inline void FinishDialog(const ControllerPlatform& p, uintptr_t dialog, int32_t result) {
+    p.FinishDialog(p.Context, dialog, result);
+}
+inline std::size_t ReadProfileString(const ControllerPlatform& p, const char* section, const char* key,
+                                     const char* defaultText, char* buffer, std::size_t size, const char* file) {
+    return p.ReadProfileString(p.Context, section, key, defaultText, buffer, size, file);
+}
+inline void FocusItem(const ControllerPlatform& p, uintptr_t dialog, uint32_t item) {
+    p.FocusItem(p.Context, dialog, item);
+}
+inline bool OpenShippedPage(const ControllerPlatform& p, const char* page) {
+    return p.OpenShippedPage(p.Context, page);
+}

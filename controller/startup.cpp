@@ -25,8 +25,8 @@ LanguageRules LanguageRulesFor(uint16_t languageId) {
 
 void ApplyLanguageRules(const ControllerPlatform& platform, uint16_t languageId) {
     const LanguageRules rules = LanguageRulesFor(languageId);
-    if (rules.GrayUpperTwoKeyItem) platform.GrayMenuItem(platform.Context, kCommandUpperTwoKey);
-    for (std::size_t i = 0; i < rules.PostedCount; ++i) platform.PostCommand(platform.Context, rules.Posted[i]);
+    if (rules.GrayUpperTwoKeyItem) GrayMenuItem(platform, kCommandUpperTwoKey);
+    for (std::size_t i = 0; i < rules.PostedCount; ++i) PostCommand(platform, rules.Posted[i]);
 }
 
 uint8_t DecimalKeyFor(const char* decimalSeparatorText, uint16_t languageId) {
@@ -58,5 +58,5 @@ void PublishInitialSettings(const ControllerPlatform& platform, const Controller
     PublishScale(platform, settings.Scale);
     PublishRate(platform, settings.Rate);
     PublishLanguageId(platform, settings.LanguageId);
-    platform.Store(platform.Context, kReserved52Offset, 2, 0);
+    Store(platform, kReserved52Offset, 2, 0);
 }

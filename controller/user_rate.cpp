@@ -35,35 +35,35 @@ void RestoreFlags(ControllerState& state, const ControllerPlatform& platform) {
 
 void SetNoCents(const ControllerPlatform& platform, uintptr_t dialog, uint8_t value) {
     PublishUserNoCents(platform, value);
-    platform.SetCheckBox(platform.Context, dialog, kControlNoCents, value);
+    SetCheckBox(platform, dialog, kControlNoCents, value);
 }
 
 void ReadRatesFile(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog, const char* key) {
     const std::size_t copied =
-        platform.ReadProfileString(platform.Context, kRatesSection, key, state.DecimalSeparatorText,
-                                   state.RateFileBuffer, kRateFileBufferSize, kRatesFile);
+        ReadProfileString(platform, kRatesSection, key, state.DecimalSeparatorText, state.RateFileBuffer,
+                          kRateFileBufferSize, kRatesFile);
     // One character is what a missing file or key gives with a one-character
     // default; a value of one character cannot be told apart from it.
     // The notice is the dialog's own, so the dialog cannot be used or ended
     // behind it, and has the focus again once it is closed.
     if (copied == 1) {
-        platform.ShowMessage(platform.Context, dialog, kRatesMissingText, kMessageCaption, kMbIconInformation);
-        platform.FocusItem(platform.Context, dialog, kControlRateEdit);
+        ShowMessage(platform, dialog, kRatesMissingText, kMessageCaption, kMbIconInformation);
+        FocusItem(platform, dialog, kControlRateEdit);
         return;
     }
-    platform.SetItemText(platform.Context, dialog, kControlRateEdit, state.RateFileBuffer);
+    SetItemText(platform, dialog, kControlRateEdit, state.RateFileBuffer);
 }
 
 // A refused entry: the message, owned by the dialog so that the dialog
 // stays behind it, then the entry again with the focus, to be corrected.
 void RefuseEntry(const ControllerPlatform& platform, uintptr_t dialog, const char* text) {
-    platform.ShowMessage(platform.Context, dialog, text, kMessageCaption, kMbIconExclamation);
-    platform.FocusItem(platform.Context, dialog, kControlRateEdit);
+    ShowMessage(platform, dialog, text, kMessageCaption, kMbIconExclamation);
+    FocusItem(platform, dialog, kControlRateEdit);
 }
 
 void AcceptRate(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
     char typed[kRateReadSize] = {};
-    platform.GetItemText(platform.Context, dialog, kControlRateEdit, typed, sizeof typed);
+    GetItemText(platform, dialog, kControlRateEdit, typed, sizeof typed);
     typed[kRateReadSize - 1] = '\0';
     // Every character of the entry would count in the rate: anything but a
     // plain number is refused rather than read as a different rate.
@@ -82,8 +82,8 @@ void AcceptRate(ControllerState& state, const ControllerPlatform& platform, uint
         return;
     }
     std::memcpy(state.AcceptedRateText, entry, std::strlen(entry) + 1);
-    platform.StoreRateText(platform.Context, entry);
-    platform.FinishDialog(platform.Context, dialog, 1);
+    StoreRateText(platform, entry);
+    FinishDialog(platform, dialog, 1);
 }
 
 bool IsRateSpace(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
@@ -161,18 +161,17 @@ int32_t UserScale(uint8_t userFromEuro) { return userFromEuro == 0 ? 1000 : 1000
 void OpenUserRateDialog(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
     state.SavedUserFromEuro = ReadUserFromEuro(platform);
     state.SavedUserNoCents = ReadUserNoCents(platform);
-    platform.PlaceDialog(platform.Context, dialog);
-    platform.CheckRadio(platform.Context, dialog, kControlIntoEuro, kControlFromEuro,
-                              kControlIntoEuro + ReadUserFromEuro(platform));
-    platform.SetCheckBox(platform.Context, dialog, kControlNoCents, ReadUserNoCents(platform));
+    PlaceDialog(platform, dialog);
+    CheckRadio(platform, dialog, kControlIntoEuro, kControlFromEuro, kControlIntoEuro + ReadUserFromEuro(platform));
+    SetCheckBox(platform, dialog, kControlNoCents, ReadUserNoCents(platform));
     char text[kUserRateTextSize];
-    platform.LoadRateText(platform.Context, text);
-    platform.SetItemText(platform.Context, dialog, kControlRateEdit, text);
+    LoadRateText(platform, text);
+    SetItemText(platform, dialog, kControlRateEdit, text);
 }
 
 void CloseUserRateDialog(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
     RestoreFlags(state, platform);
-    platform.FinishDialog(platform.Context, dialog, 0);
+    FinishDialog(platform, dialog, 0);
 }
 
 void UserRateDialogCommand(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
@@ -184,7 +183,7 @@ void UserRateDialogCommand(ControllerState& state, const ControllerPlatform& pla
     case kControlIntoEuro:
     case kControlFromEuro:
         PublishUserFromEuro(platform, wParam == kControlFromEuro ? 1 : 0);
-        platform.CheckRadio(platform.Context, dialog, kControlIntoEuro, kControlFromEuro, wParam);
+        CheckRadio(platform, dialog, kControlIntoEuro, kControlFromEuro, wParam);
         return;
     case kControlOk:
         AcceptRate(state, platform, dialog);
@@ -216,7 +215,7 @@ void UserDefinedCommand(ControllerState& state, const ControllerPlatform& platfo
     // field keeps what fits, and Rate comes from the whole normalised text.
     char normalised[kNormalisedRateSize];
     NormaliseRateText(state.AcceptedRateText, normalised);
-    platform.StoreRateText(platform.Context, normalised);
+    StoreRateText(platform, normalised);
 
     state.Settings.ConversionCode = UserConversionCode(noCents, fromEuro);
     state.Settings.Scale = UserScale(fromEuro);

@@ -154,10 +154,27 @@ void FocusItem(void*, uintptr_t dialog, uint32_t item) {
 }
 
 const ControllerPlatform Platform = {
-    nullptr,      Store,        Load,        StoreRateText, LoadRateText,      SetMenuMark,
-    GrayMenuItem, PostCommand,  Quit,        ShowMessage,   RunCommandLine,    RunUserRateDialog,
-    PlaceDialog,  CheckRadio,   SetCheckBox, SetItemText,   GetItemText,       FinishDialog,
-    ReadProfileString, FocusItem, OpenShippedPage,
+    .Context = nullptr,
+    .Store = Store,
+    .Load = Load,
+    .StoreRateText = StoreRateText,
+    .LoadRateText = LoadRateText,
+    .SetMenuMark = SetMenuMark,
+    .GrayMenuItem = GrayMenuItem,
+    .PostCommand = PostCommand,
+    .Quit = Quit,
+    .ShowMessage = ShowMessage,
+    .RunCommandLine = RunCommandLine,
+    .RunUserRateDialog = RunUserRateDialog,
+    .PlaceDialog = PlaceDialog,
+    .CheckRadio = CheckRadio,
+    .SetCheckBox = SetCheckBox,
+    .SetItemText = SetItemText,
+    .GetItemText = GetItemText,
+    .FinishDialog = FinishDialog,
+    .ReadProfileString = ReadProfileString,
+    .FocusItem = FocusItem,
+    .OpenShippedPage = OpenShippedPage,
 };
 
 // The 64-bit helper.

@@ -145,8 +145,27 @@ std::vector<std::size_t> FakeController::StoredOffsets() const {
 }
 
 ControllerPlatform MakeFakeControllerPlatform(FakeController& fake) {
-    return {&fake,           Store,           Load,       StoreRateText,    LoadRateText,
-            SetMenuMark,   GrayMenuItem,    PostCommand, Quit,            ShowMessage,
-            RunCommandLine,  RunUserRateDialog, PlaceDialog, CheckRadio, SetCheckBox,
-            SetItemText,  GetItemText,  FinishDialog,  ReadProfileString, FocusItem, OpenShippedPage};
+    return {
+        .Context = &fake,
+        .Store = Store,
+        .Load = Load,
+        .StoreRateText = StoreRateText,
+        .LoadRateText = LoadRateText,
+        .SetMenuMark = SetMenuMark,
+        .GrayMenuItem = GrayMenuItem,
+        .PostCommand = PostCommand,
+        .Quit = Quit,
+        .ShowMessage = ShowMessage,
+        .RunCommandLine = RunCommandLine,
+        .RunUserRateDialog = RunUserRateDialog,
+        .PlaceDialog = PlaceDialog,
+        .CheckRadio = CheckRadio,
+        .SetCheckBox = SetCheckBox,
+        .SetItemText = SetItemText,
+        .GetItemText = GetItemText,
+        .FinishDialog = FinishDialog,
+        .ReadProfileString = ReadProfileString,
+        .FocusItem = FocusItem,
+        .OpenShippedPage = OpenShippedPage,
+    };
 }
