@@ -7,16 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shared/settings_block.h"
+
 inline constexpr uint32_t kMenuUnchecked = 0;  // MF_UNCHECKED
 inline constexpr uint32_t kMenuChecked = 8;    // MF_CHECKED
 
 struct ControllerPlatform {
     void* Context;
 
-    // The settings block, one field per call, through the controller's one
-    // view. width is 1, 2 or 4 bytes.
-    void (*Store)(void* context, std::size_t offset, std::size_t width, uint32_t value);
-    uint32_t (*Load)(void* context, std::size_t offset, std::size_t width);
+    // The settings block, one field of 1, 2 or 4 bytes per call, through the
+    // controller's one view.
+    void (*Store)(void* context, BlockField field, uint32_t value);
+    uint32_t (*Load)(void* context, BlockField field);
     // The rate text field: stored cut to 16 characters and its zero byte;
     // loaded into out (at least 17 bytes), always zero-ended.
     void (*StoreRateText)(void* context, const char* text);
@@ -62,12 +64,8 @@ struct ControllerPlatform {
 
 // The calls as the controller's decisions make them: platform first, the
 // context passed on.
-inline void Store(const ControllerPlatform& p, std::size_t offset, std::size_t width, uint32_t value) {
-    p.Store(p.Context, offset, width, value);
-}
-inline uint32_t Load(const ControllerPlatform& p, std::size_t offset, std::size_t width) {
-    return p.Load(p.Context, offset, width);
-}
+inline void Store(const ControllerPlatform& p, BlockField field, uint32_t value) { p.Store(p.Context, field, value); }
+inline uint32_t Load(const ControllerPlatform& p, BlockField field) { return p.Load(p.Context, field); }
 inline void StoreRateText(const ControllerPlatform& p, const char* text) { p.StoreRateText(p.Context, text); }
 inline void LoadRateText(const ControllerPlatform& p, char* out) { p.LoadRateText(p.Context, out); }
 inline void SetMenuMark(const ControllerPlatform& p, uint32_t item, uint32_t check) {

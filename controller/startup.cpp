@@ -58,5 +58,5 @@ void PublishInitialSettings(const ControllerPlatform& platform, const Controller
     PublishScale(platform, settings.Scale);
     PublishRate(platform, settings.Rate);
     PublishLanguageId(platform, settings.LanguageId);
-    Store(platform, kReserved52Offset, 2, 0);
+    Store(platform, kReserved52Field, 0);
 }

@@ -20,40 +20,49 @@ uint32_t Load32(const uint8_t* view, std::size_t offset) {
     return value;
 }
 
-void StoreSeparatorOn(uint8_t* view, uint32_t value) { Store32(view, kSeparatorOnOffset, value); }
-void StoreConfirmOn(uint8_t* view, uint32_t value) { Store32(view, kConfirmOnOffset, value); }
-void StoreAppendSymbolOn(uint8_t* view, uint32_t value) { Store32(view, kAppendSymbolOnOffset, value); }
-void StoreConversionCode(uint8_t* view, uint8_t value) { Store8(view, kConversionCodeOffset, value); }
-void StoreEuroKey(uint8_t* view, uint8_t value) { Store8(view, kEuroKeyOffset, value); }
-void StoreDecimalKey(uint8_t* view, uint8_t value) { Store8(view, kDecimalKeyOffset, value); }
-void StoreScale(uint8_t* view, int32_t value) { Store32(view, kScaleOffset, static_cast<uint32_t>(value)); }
-void StoreRate(uint8_t* view, int32_t value) { Store32(view, kRateOffset, static_cast<uint32_t>(value)); }
-void StoreLanguageId(uint8_t* view, uint16_t value) { Store16(view, kLanguageIdOffset, value); }
-void StoreUserNoCents(uint8_t* view, uint8_t value) { Store8(view, kUserNoCentsOffset, value); }
-void StoreUserFromEuro(uint8_t* view, uint8_t value) { Store8(view, kUserFromEuroOffset, value); }
+void StoreField(uint8_t* view, BlockField field, uint32_t value) {
+    if (field.Width == 1) Store8(view, field.Offset, static_cast<uint8_t>(value));
+    if (field.Width == 2) Store16(view, field.Offset, static_cast<uint16_t>(value));
+    if (field.Width == 4) Store32(view, field.Offset, value);
+}
+
+uint32_t LoadField(const uint8_t* view, BlockField field) {
+    if (field.Width == 1) return Load8(view, field.Offset);
+    if (field.Width == 2) return Load16(view, field.Offset);
+    return Load32(view, field.Offset);
+}
 
 void StoreUserRateText(uint8_t* view, const char* text) {
     std::size_t i = 0;
-    for (; i + 1 < kUserRateTextSize && text[i] != '\0'; ++i) view[kUserRateTextOffset + i] = static_cast<uint8_t>(text[i]);
-    view[kUserRateTextOffset + i] = 0;
+    for (; i + 1 < kUserRateTextSize && text[i] != '\0'; ++i) view[kUserRateTextField.Offset + i] = static_cast<uint8_t>(text[i]);
+    view[kUserRateTextField.Offset + i] = 0;
 }
 
 void LoadUserRateText(const uint8_t* view, char* out) {
-    for (std::size_t i = 0; i < kUserRateTextSize; ++i) out[i] = static_cast<char>(view[kUserRateTextOffset + i]);
+    for (std::size_t i = 0; i < kUserRateTextSize; ++i) out[i] = static_cast<char>(view[kUserRateTextField.Offset + i]);
     out[kUserRateTextSize - 1] = '\0';
 }
 
-uint8_t LoadUserNoCents(const uint8_t* view) { return Load8(view, kUserNoCentsOffset); }
-uint8_t LoadUserFromEuro(const uint8_t* view) { return Load8(view, kUserFromEuroOffset); }
-
 void READSETTINGS(const uint8_t* view, SettingsSnapshot* snapshot) {
-    snapshot->SeparatorOn = Load32(view, kSeparatorOnOffset);
-    snapshot->ConfirmOn = Load32(view, kConfirmOnOffset);
-    snapshot->AppendSymbolOn = Load32(view, kAppendSymbolOnOffset);
-    snapshot->ConversionCode = Load8(view, kConversionCodeOffset);
-    snapshot->EuroKey = Load8(view, kEuroKeyOffset);
-    snapshot->DecimalKey = Load8(view, kDecimalKeyOffset);
-    snapshot->Scale = static_cast<int32_t>(Load32(view, kScaleOffset));
-    snapshot->Rate = static_cast<int32_t>(Load32(view, kRateOffset));
-    snapshot->LanguageId = Load16(view, kLanguageIdOffset);
+    snapshot->SeparatorOn = LoadField(view, kSeparatorOnField);
+    snapshot->ConfirmOn = LoadField(view, kConfirmOnField);
+    snapshot->AppendSymbolOn = LoadField(view, kAppendSymbolOnField);
+    snapshot->ConversionCode = static_cast<uint8_t>(LoadField(view, kConversionCodeField));
+    snapshot->EuroKey = static_cast<uint8_t>(LoadField(view, kEuroKeyField));
+    snapshot->DecimalKey = static_cast<uint8_t>(LoadField(view, kDecimalKeyField));
+    snapshot->Scale = static_cast<int32_t>(LoadField(view, kScaleField));
+    snapshot->Rate = static_cast<int32_t>(LoadField(view, kRateField));
+    snapshot->LanguageId = static_cast<uint16_t>(LoadField(view, kLanguageIdField));
+}
+
+void STORESETTINGS(uint8_t* view, const SettingsSnapshot* snapshot) {
+    StoreField(view, kSeparatorOnField, snapshot->SeparatorOn);
+    StoreField(view, kConfirmOnField, snapshot->ConfirmOn);
+    StoreField(view, kAppendSymbolOnField, snapshot->AppendSymbolOn);
+    StoreField(view, kConversionCodeField, snapshot->ConversionCode);
+    StoreField(view, kEuroKeyField, snapshot->EuroKey);
+    StoreField(view, kDecimalKeyField, snapshot->DecimalKey);
+    StoreField(view, kScaleField, static_cast<uint32_t>(snapshot->Scale));
+    StoreField(view, kRateField, static_cast<uint32_t>(snapshot->Rate));
+    StoreField(view, kLanguageIdField, snapshot->LanguageId);
 }

@@ -1,6 +1,7 @@
 // The 4096-byte settings block shared between the controller and every hooked
-// process: its name, its byte layout, single-field stores and the hook's copy.
-// Works on any 4096-byte view, so the logic runs on a plain buffer natively.
+// process: its name, its layout as a table of fields, single-field stores,
+// and the hook's copy with its inverse. Works on any 4096-byte view, so the
+// logic runs on a plain buffer natively.
 #pragma once
 
 #include <cstddef>
@@ -13,21 +14,27 @@
 inline constexpr char kBlockName[] = "KAMBRELIX";
 inline constexpr std::size_t kBlockSize = 4096;
 
-// Byte offsets. The layout is packed: Scale and Rate sit at odd offsets.
-inline constexpr std::size_t kSeparatorOnOffset = 4;      // 4 bytes
-inline constexpr std::size_t kConfirmOnOffset = 8;        // 4 bytes
-inline constexpr std::size_t kAppendSymbolOnOffset = 16;  // 4 bytes
-inline constexpr std::size_t kConversionCodeOffset = 20;  // 1 byte
-inline constexpr std::size_t kEuroKeyOffset = 21;         // 1 byte
-inline constexpr std::size_t kDecimalKeyOffset = 22;      // 1 byte
-inline constexpr std::size_t kScaleOffset = 23;           // 4 bytes
-inline constexpr std::size_t kRateOffset = 27;            // 4 bytes
-inline constexpr std::size_t kUserNoCentsOffset = 31;     // 1 byte
-inline constexpr std::size_t kUserFromEuroOffset = 32;    // 1 byte
-inline constexpr std::size_t kUserRateTextOffset = 33;    // 17 bytes
-inline constexpr std::size_t kUserRateTextSize = 17;
-inline constexpr std::size_t kLanguageIdOffset = 50;      // 2 bytes
-inline constexpr std::size_t kReserved52Offset = 52;      // 2 bytes
+// Where a field lies in the block: its byte offset and its width in bytes.
+struct BlockField {
+    std::size_t Offset;
+    std::size_t Width;
+};
+
+// The layout. It is packed: Scale and Rate sit at odd offsets.
+inline constexpr BlockField kSeparatorOnField = {4, 4};
+inline constexpr BlockField kConfirmOnField = {8, 4};
+inline constexpr BlockField kAppendSymbolOnField = {16, 4};
+inline constexpr BlockField kConversionCodeField = {20, 1};
+inline constexpr BlockField kEuroKeyField = {21, 1};
+inline constexpr BlockField kDecimalKeyField = {22, 1};
+inline constexpr BlockField kScaleField = {23, 4};
+inline constexpr BlockField kRateField = {27, 4};
+inline constexpr BlockField kUserNoCentsField = {31, 1};
+inline constexpr BlockField kUserFromEuroField = {32, 1};
+inline constexpr BlockField kUserRateTextField = {33, 17};
+inline constexpr BlockField kLanguageIdField = {50, 2};
+inline constexpr BlockField kReserved52Field = {52, 2};
+inline constexpr std::size_t kUserRateTextSize = kUserRateTextField.Width;
 
 // The nine published fields, as the hook copies them and as the controller
 // keeps its own copy of what it published.
@@ -55,19 +62,9 @@ void Store32(uint8_t* view, std::size_t offset, uint32_t value);
 uint8_t Load8(const uint8_t* view, std::size_t offset);
 uint16_t Load16(const uint8_t* view, std::size_t offset);
 uint32_t Load32(const uint8_t* view, std::size_t offset);
-
-// Controller-side stores of single fields.
-void StoreSeparatorOn(uint8_t* view, uint32_t value);
-void StoreConfirmOn(uint8_t* view, uint32_t value);
-void StoreAppendSymbolOn(uint8_t* view, uint32_t value);
-void StoreConversionCode(uint8_t* view, uint8_t value);
-void StoreEuroKey(uint8_t* view, uint8_t value);
-void StoreDecimalKey(uint8_t* view, uint8_t value);
-void StoreScale(uint8_t* view, int32_t value);
-void StoreRate(uint8_t* view, int32_t value);
-void StoreLanguageId(uint8_t* view, uint16_t value);
-void StoreUserNoCents(uint8_t* view, uint8_t value);
-void StoreUserFromEuro(uint8_t* view, uint8_t value);
+// A field of 1, 2 or 4 bytes, the value cut to its width.
+void StoreField(uint8_t* view, BlockField field, uint32_t value);
+uint32_t LoadField(const uint8_t* view, BlockField field);
 
 // The rate text field: the text is cut to 16 characters so that its zero
 // byte always lies inside the field and nothing reaches LanguageId.
@@ -75,8 +72,8 @@ void StoreUserRateText(uint8_t* view, const char* text);
 // Copies the field into out (at least kUserRateTextSize bytes), always
 // zero-ended even when the block holds no zero byte in the field.
 void LoadUserRateText(const uint8_t* view, char* out);
-uint8_t LoadUserNoCents(const uint8_t* view);
-uint8_t LoadUserFromEuro(const uint8_t* view);
 
-// The hook's per-event copy of the nine fields.
+// The hook's per-event copy of the nine fields, and its inverse: the nine
+// fields stored from a copy, each as the controller publishes it.
 void READSETTINGS(const uint8_t* view, SettingsSnapshot* snapshot);
+void STORESETTINGS(uint8_t* view, const SettingsSnapshot* snapshot);

@@ -50,19 +50,11 @@ ControllerState State = InitialControllerState();
 
 // The seam.
 
-void Store(void*, std::size_t offset, std::size_t width, uint32_t value) {
-    if (SettingsView == nullptr) return;
-    if (width == 1) Store8(SettingsView, offset, static_cast<uint8_t>(value));
-    if (width == 2) Store16(SettingsView, offset, static_cast<uint16_t>(value));
-    if (width == 4) Store32(SettingsView, offset, value);
+void Store(void*, BlockField field, uint32_t value) {
+    if (SettingsView != nullptr) StoreField(SettingsView, field, value);
 }
 
-uint32_t Load(void*, std::size_t offset, std::size_t width) {
-    if (SettingsView == nullptr) return 0;
-    if (width == 1) return Load8(SettingsView, offset);
-    if (width == 2) return Load16(SettingsView, offset);
-    return Load32(SettingsView, offset);
-}
+uint32_t Load(void*, BlockField field) { return SettingsView != nullptr ? LoadField(SettingsView, field) : 0; }
 
 void StoreRateText(void*, const char* text) {
     if (SettingsView != nullptr) StoreUserRateText(SettingsView, text);

@@ -6,26 +6,19 @@ namespace {
 
 FakeController& Of(void* context) { return *static_cast<FakeController*>(context); }
 
-void Store(void* context, std::size_t offset, std::size_t width, uint32_t value) {
+void Store(void* context, BlockField field, uint32_t value) {
     FakeController& fake = Of(context);
     fake.Calls.push_back("Store");
-    fake.Stores.push_back({offset, width, value});
-    if (width == 1) Store8(fake.Block, offset, static_cast<uint8_t>(value));
-    if (width == 2) Store16(fake.Block, offset, static_cast<uint16_t>(value));
-    if (width == 4) Store32(fake.Block, offset, value);
+    fake.Stores.push_back({field.Offset, field.Width, value});
+    StoreField(fake.Block, field, value);
 }
 
-uint32_t Load(void* context, std::size_t offset, std::size_t width) {
-    FakeController& fake = Of(context);
-    if (width == 1) return Load8(fake.Block, offset);
-    if (width == 2) return Load16(fake.Block, offset);
-    return Load32(fake.Block, offset);
-}
+uint32_t Load(void* context, BlockField field) { return LoadField(Of(context).Block, field); }
 
 void StoreRateText(void* context, const char* text) {
     FakeController& fake = Of(context);
     fake.Calls.push_back("StoreRateText");
-    fake.Stores.push_back({kUserRateTextOffset, kUserRateTextSize, 0});
+    fake.Stores.push_back({kUserRateTextField.Offset, kUserRateTextField.Width, 0});
     StoreUserRateText(fake.Block, text);
 }
 

@@ -134,17 +134,7 @@ int16_t FakeKeyScan(FakeLayout layout, char character) {
     return -1;
 }
 
-void FakeHookSystem::Publish(const SettingsSnapshot& settings) {
-    StoreSeparatorOn(Block, settings.SeparatorOn);
-    StoreConfirmOn(Block, settings.ConfirmOn);
-    StoreAppendSymbolOn(Block, settings.AppendSymbolOn);
-    StoreConversionCode(Block, settings.ConversionCode);
-    StoreEuroKey(Block, settings.EuroKey);
-    StoreDecimalKey(Block, settings.DecimalKey);
-    StoreScale(Block, settings.Scale);
-    StoreRate(Block, settings.Rate);
-    StoreLanguageId(Block, settings.LanguageId);
-}
+void FakeHookSystem::Publish(const SettingsSnapshot& settings) { STORESETTINGS(Block, &settings); }
 
 HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
     return HookPlatform{

@@ -77,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const ControllerPlatform platform = MakeFakeControllerPlatform(fake);
     ControllerState state = InitialControllerState();
     state.MainWindow = kFakeMainWindow;
-    StoreLanguageId(fake.Block, kLanguage);
+    StoreField(fake.Block, kLanguageIdField, kLanguage);
     std::memset(fake.Block + 52, kBeyondTheFields, 12);
     // What another program left in the user-defined fields (31 to 49).
-    for (std::size_t offset = kUserNoCentsOffset; offset < kLanguageIdOffset; ++offset) {
+    for (std::size_t offset = kUserNoCentsField.Offset; offset < kLanguageIdField.Offset; ++offset) {
         fake.Block[offset] = input.Byte();
     }
 
@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         accepted = true;
         // Another program rewrites the fields between OK and the command.
         while (!input.Done()) {
-            const std::size_t offset = kUserNoCentsOffset + input.Byte() % (kLanguageIdOffset - kUserNoCentsOffset);
+            const std::size_t offset =
+                kUserNoCentsField.Offset + input.Byte() % (kLanguageIdField.Offset - kUserNoCentsField.Offset);
             fake.Block[offset] = input.Byte();
         }
         return fake.EndResult;
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const ControllerSettings before = state.Settings;
     HandleCommand(state, platform, kCommandUserDefined, 0);
 
-    Require(Load16(fake.Block, kLanguageIdOffset) == kLanguage);
+    Require(Load16(fake.Block, kLanguageIdField.Offset) == kLanguage);
     for (std::size_t offset = 52; offset < 64; ++offset) Require(fake.Block[offset] == kBeyondTheFields);
     if (!accepted) {
         Require(state.Settings.Rate == before.Rate && state.Settings.Scale == before.Scale &&
@@ -120,12 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(entry.find(taken) != std::string::npos);
     const uint64_t number = ExactRateNumber(taken);
     Require(number < kRateNumberLimit);
-    const int32_t rate = static_cast<int32_t>(Load32(fake.Block, kRateOffset));
+    const int32_t rate = static_cast<int32_t>(Load32(fake.Block, kRateField.Offset));
     Require(rate == (number == 0 ? 100000 : static_cast<int32_t>(number)));
     Require(rate == state.Settings.Rate);
-    const uint8_t code = Load8(fake.Block, kConversionCodeOffset);
+    const uint8_t code = Load8(fake.Block, kConversionCodeField.Offset);
     Require(code == 0 || code == 6 || code == 10 || code == 16);
     Require(code == state.Settings.ConversionCode);
-    Require(static_cast<int32_t>(Load32(fake.Block, kScaleOffset)) == (code >= 10 ? 10000000 : 1000));
+    Require(static_cast<int32_t>(Load32(fake.Block, kScaleField.Offset)) == (code >= 10 ? 10000000 : 1000));
     return 0;
 }

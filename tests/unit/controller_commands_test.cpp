@@ -54,9 +54,9 @@ TEST_F(CommandsTest, EachCurrencyCommandPublishesItsPairAndTakesTheConversionMar
         fake.Stores.clear();
         Command(row.Command);
         EXPECT_EQ(fake.StoredOffsets(), (std::vector<std::size_t>{20, 23, 27}));
-        EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), row.ConversionCode);
-        EXPECT_EQ(Load32(fake.Block, kScaleOffset), row.Scale);
-        EXPECT_EQ(Load32(fake.Block, kRateOffset), row.Rate);
+        EXPECT_EQ(Load8(fake.Block, kConversionCodeField.Offset), row.ConversionCode);
+        EXPECT_EQ(Load32(fake.Block, kScaleField.Offset), row.Scale);
+        EXPECT_EQ(Load32(fake.Block, kRateField.Offset), row.Rate);
         EXPECT_EQ(state.Settings.ConversionCode, row.ConversionCode);
         EXPECT_EQ(static_cast<uint32_t>(state.Settings.Scale), row.Scale);
         EXPECT_EQ(static_cast<uint32_t>(state.Settings.Rate), row.Rate);
@@ -86,7 +86,7 @@ TEST_F(CommandsTest, EuroKeyCommandsPublishTheirKeyAndMoveTheEuroKeyMark) {
         fake.Stores.clear();
         Command(key.Command);
         EXPECT_EQ(fake.StoredOffsets(), std::vector<std::size_t>{21});
-        EXPECT_EQ(Load8(fake.Block, kEuroKeyOffset), key.EuroKey);
+        EXPECT_EQ(Load8(fake.Block, kEuroKeyField.Offset), key.EuroKey);
         EXPECT_EQ(state.Settings.EuroKey, key.EuroKey);
         EXPECT_EQ(state.CheckedEuroKeyId, key.Command);
         EXPECT_EQ(CheckedIn(fake, kEuroKeyGroup), std::set<uint32_t>{key.Command});
@@ -98,9 +98,9 @@ TEST_F(CommandsTest, EachToggleFlipsItsFlagAndSetsItsMarkFromTheNewValue) {
         uint32_t Command;
         std::size_t Offset;
         uint32_t ControllerSettings::*Field;
-    } toggles[] = {{106, kSeparatorOnOffset, &ControllerSettings::SeparatorOn},
-                   {107, kConfirmOnOffset, &ControllerSettings::ConfirmOn},
-                   {127, kAppendSymbolOnOffset, &ControllerSettings::AppendSymbolOn}};
+    } toggles[] = {{106, kSeparatorOnField.Offset, &ControllerSettings::SeparatorOn},
+                   {107, kConfirmOnField.Offset, &ControllerSettings::ConfirmOn},
+                   {127, kAppendSymbolOnField.Offset, &ControllerSettings::AppendSymbolOn}};
     for (const auto& toggle : toggles) {
         SCOPED_TRACE(toggle.Command);
         Command(toggle.Command);
@@ -118,9 +118,9 @@ TEST_F(CommandsTest, EachToggleFlipsItsFlagAndSetsItsMarkFromTheNewValue) {
     }
     // Each toggle is independent of the others.
     Command(107);
-    EXPECT_EQ(Load32(fake.Block, kSeparatorOnOffset), 0u);
-    EXPECT_EQ(Load32(fake.Block, kConfirmOnOffset), 1u);
-    EXPECT_EQ(Load32(fake.Block, kAppendSymbolOnOffset), 0u);
+    EXPECT_EQ(Load32(fake.Block, kSeparatorOnField.Offset), 0u);
+    EXPECT_EQ(Load32(fake.Block, kConfirmOnField.Offset), 1u);
+    EXPECT_EQ(Load32(fake.Block, kAppendSymbolOnField.Offset), 0u);
 }
 
 TEST_F(CommandsTest, MenuCommandsChangeOnlyTheirOwnBytesOfTheBlock) {
@@ -166,7 +166,7 @@ TEST_F(CommandsTest, OnlyABareIdentifierWithLowHalfOfLParamZeroIsACommand) {
     }
     // Only the low half of lParam is looked at.
     Command(106, 0x00010000);
-    EXPECT_EQ(Load32(fake.Block, kSeparatorOnOffset), 1u);
+    EXPECT_EQ(Load32(fake.Block, kSeparatorOnField.Offset), 1u);
 }
 
 TEST_F(CommandsTest, FileHelpAndRatesCommands) {

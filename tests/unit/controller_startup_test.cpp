@@ -172,12 +172,12 @@ TEST(ControllerStartup, ASystemStartsWithTheChoicesOfItsLanguage) {
         StartedSystem system(c.LanguageId, c.Separator);
         EXPECT_EQ(system.fake.CheckedItems, c.Checked);
         EXPECT_EQ(system.fake.GrayedItems.count(104) == 1, c.UpperTwoGrayed);
-        EXPECT_EQ(Load8(system.fake.Block, kConversionCodeOffset), c.ConversionCode);
-        EXPECT_EQ(Load32(system.fake.Block, kScaleOffset), c.Scale);
-        EXPECT_EQ(Load32(system.fake.Block, kRateOffset), c.Rate);
-        EXPECT_EQ(Load8(system.fake.Block, kEuroKeyOffset), c.EuroKey);
-        EXPECT_EQ(Load8(system.fake.Block, kDecimalKeyOffset), c.DecimalKey);
-        EXPECT_EQ(Load16(system.fake.Block, kLanguageIdOffset), c.LanguageId);
+        EXPECT_EQ(Load8(system.fake.Block, kConversionCodeField.Offset), c.ConversionCode);
+        EXPECT_EQ(Load32(system.fake.Block, kScaleField.Offset), c.Scale);
+        EXPECT_EQ(Load32(system.fake.Block, kRateField.Offset), c.Rate);
+        EXPECT_EQ(Load8(system.fake.Block, kEuroKeyField.Offset), c.EuroKey);
+        EXPECT_EQ(Load8(system.fake.Block, kDecimalKeyField.Offset), c.DecimalKey);
+        EXPECT_EQ(Load16(system.fake.Block, kLanguageIdField.Offset), c.LanguageId);
     }
 }
 

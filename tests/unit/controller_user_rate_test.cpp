@@ -81,6 +81,12 @@ std::string BlockText(const FakeController& fake) {
     LoadUserRateText(fake.Block, text);
     return text;
 }
+uint8_t BlockNoCents(const FakeController& fake) {
+    return static_cast<uint8_t>(LoadField(fake.Block, kUserNoCentsField));
+}
+uint8_t BlockFromEuro(const FakeController& fake) {
+    return static_cast<uint8_t>(LoadField(fake.Block, kUserFromEuroField));
+}
 
 struct UserRateTest : ::testing::Test {
     FakeController fake;
@@ -89,7 +95,7 @@ struct UserRateTest : ::testing::Test {
 
     void SetUp() override {
         state.MainWindow = kFakeMainWindow;
-        StoreLanguageId(fake.Block, 0x0407);
+        StoreField(fake.Block, kLanguageIdField, 0x0407);
     }
     void Open() { OpenUserRateDialog(state, platform, kFakeDialog); }
     void Click(uint32_t wParam) { UserRateDialogCommand(state, platform, kFakeDialog, wParam); }
@@ -125,8 +131,8 @@ TEST_F(UserRateTest, FirstOpeningShowsIntoEuroNoCheckAndAnEmptyBox) {
 }
 
 TEST_F(UserRateTest, OpeningShowsTheFieldsOfTheBlock) {
-    StoreUserNoCents(fake.Block, 1);
-    StoreUserFromEuro(fake.Block, 1);
+    StoreField(fake.Block, kUserNoCentsField, 1);
+    StoreField(fake.Block, kUserFromEuroField, 1);
     StoreUserRateText(fake.Block, "1.08000");
     Open();
     EXPECT_EQ(fake.CheckedRadio, kControlFromEuro);
@@ -139,17 +145,17 @@ TEST_F(UserRateTest, OpeningShowsTheFieldsOfTheBlock) {
 TEST_F(UserRateTest, CheckBoxAndRadioButtonsStoreAtOnce) {
     Open();
     Click(kControlNoCents);
-    EXPECT_EQ(LoadUserNoCents(fake.Block), 1);
+    EXPECT_EQ(BlockNoCents(fake), 1);
     EXPECT_EQ(fake.NoCentsBox, 1u);
     Click(kControlNoCents);
-    EXPECT_EQ(LoadUserNoCents(fake.Block), 0);
+    EXPECT_EQ(BlockNoCents(fake), 0);
     EXPECT_EQ(fake.NoCentsBox, 0u);
 
     Click(kControlFromEuro);
-    EXPECT_EQ(LoadUserFromEuro(fake.Block), 1);
+    EXPECT_EQ(BlockFromEuro(fake), 1);
     EXPECT_EQ(fake.CheckedRadio, kControlFromEuro);
     Click(kControlIntoEuro);
-    EXPECT_EQ(LoadUserFromEuro(fake.Block), 0);
+    EXPECT_EQ(BlockFromEuro(fake), 0);
     EXPECT_EQ(fake.CheckedRadio, kControlIntoEuro);
     EXPECT_FALSE(fake.Ended);
 }
@@ -165,7 +171,7 @@ TEST_F(UserRateTest, OnlyBareButtonIdentifiersAct) {
 }
 
 TEST_F(UserRateTest, CancelAndCloseRestoreBothFlagsAndLeaveTheRateText) {
-    StoreUserNoCents(fake.Block, 1);
+    StoreField(fake.Block, kUserNoCentsField, 1);
     StoreUserRateText(fake.Block, "7,5");
     fake.RatesFile = {{"yen", "128.44"}, {"dollar", "1.0812"}};
     for (bool viaClose : {false, true}) {
@@ -182,8 +188,8 @@ TEST_F(UserRateTest, CancelAndCloseRestoreBothFlagsAndLeaveTheRateText) {
         }
         EXPECT_TRUE(fake.Ended);
         EXPECT_EQ(fake.EndResult, 0);
-        EXPECT_EQ(LoadUserNoCents(fake.Block), 1);
-        EXPECT_EQ(LoadUserFromEuro(fake.Block), 0);
+        EXPECT_EQ(BlockNoCents(fake), 1);
+        EXPECT_EQ(BlockFromEuro(fake), 0);
         EXPECT_EQ(BlockText(fake), "7,5");
     }
 }
@@ -221,10 +227,10 @@ TEST_F(UserRateTest, CurrencyButtonsSetTheNoCentsFlagAndFillTheBoxFromTheRatesFi
     Open();
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.Key);
-        StoreUserNoCents(fake.Block, b.NoCents ^ 1);
+        StoreField(fake.Block, kUserNoCentsField, b.NoCents ^ 1);
         fake.ProfileReads.clear();
         Click(b.Button);
-        EXPECT_EQ(LoadUserNoCents(fake.Block), b.NoCents);
+        EXPECT_EQ(BlockNoCents(fake), b.NoCents);
         EXPECT_EQ(fake.NoCentsBox, b.NoCents);
         EXPECT_EQ(fake.EditText, b.Value);
         EXPECT_EQ(fake.ProfileReads,
@@ -258,7 +264,7 @@ TEST_F(UserRateTest, OneCharacterCopiedFromTheRatesFileCountsAsMissing) {
         Type("keep me");
         Click(kControlYen);
         EXPECT_EQ(fake.EditText, c.EditAfter);
-        EXPECT_EQ(LoadUserNoCents(fake.Block), 1);
+        EXPECT_EQ(BlockNoCents(fake), 1);
         if (c.Message) {
             ASSERT_EQ(fake.MessageBoxes.size(), 1u);
             // The dialog's own notice: the dialog cannot be used behind it,
@@ -282,9 +288,9 @@ TEST_F(UserRateTest, AcceptedRateIsNormalisedInTheBlockAndPublishedInOrder) {
     Accept("1.08");
     EXPECT_EQ(fake.StoredOffsets(), (std::vector<std::size_t>{33, 33, 20, 23, 27}));  // OK, then the handler
     EXPECT_EQ(BlockText(fake), "1.08000");
-    EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 0);
-    EXPECT_EQ(Load32(fake.Block, kScaleOffset), 1000u);
-    EXPECT_EQ(Load32(fake.Block, kRateOffset), 108000u);
+    EXPECT_EQ(Load8(fake.Block, kConversionCodeField.Offset), 0);
+    EXPECT_EQ(Load32(fake.Block, kScaleField.Offset), 1000u);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 108000u);
     EXPECT_EQ(state.Settings.ConversionCode, 0);
     EXPECT_EQ(state.Settings.Scale, 1000);
     EXPECT_EQ(state.Settings.Rate, 108000);
@@ -299,7 +305,7 @@ TEST_F(UserRateTest, AcceptedRateIsNormalisedInTheBlockAndPublishedInOrder) {
         Click(kControlOk);
     });
     EXPECT_EQ(BlockText(fake), "1.08000");
-    EXPECT_EQ(Load32(fake.Block, kRateOffset), 108000u);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 108000u);
     ASSERT_EQ(fake.Stores.size(), 5u);
     EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{131, 105}));
 }
@@ -311,45 +317,45 @@ TEST_F(UserRateTest, FlagsGiveTheCodeAndScaleAfterOk) {
         Type("130");
         Click(kControlOk);
     });
-    EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 16);
-    EXPECT_EQ(Load32(fake.Block, kScaleOffset), 10000000u);
-    EXPECT_EQ(Load32(fake.Block, kRateOffset), 13000000u);
+    EXPECT_EQ(Load8(fake.Block, kConversionCodeField.Offset), 16);
+    EXPECT_EQ(Load32(fake.Block, kScaleField.Offset), 10000000u);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 13000000u);
     EXPECT_EQ(BlockText(fake), "130,00000");
 
     ChooseUserDefined([&] {
         Click(kControlIntoEuro);
         Click(kControlOk);
     });
-    EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 6);
-    EXPECT_EQ(Load32(fake.Block, kScaleOffset), 1000u);
+    EXPECT_EQ(Load8(fake.Block, kConversionCodeField.Offset), 6);
+    EXPECT_EQ(Load32(fake.Block, kScaleField.Offset), 1000u);
 }
 
 TEST_F(UserRateTest, EmptyEntryPublishesARateOfOne) {
     Accept("");
     EXPECT_EQ(BlockText(fake), ",00000");
-    EXPECT_EQ(Load32(fake.Block, kRateOffset), 100000u);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 100000u);
 }
 
 TEST_F(UserRateTest, OkTakesAtMostElevenCharacters) {
     Accept("1.2345678901234");
     EXPECT_EQ(BlockText(fake), "1.234567890");
-    EXPECT_EQ(Load32(fake.Block, kRateOffset), 123456u);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 123456u);
 }
 
 TEST_F(UserRateTest, ElevenCharactersWithoutSeparatorStayInsideTheField) {
-    std::memset(fake.Block + kUserRateTextOffset, 0x5A, 20);
-    StoreLanguageId(fake.Block, 0x0407);
+    std::memset(fake.Block + kUserRateTextField.Offset, 0x5A, 20);
+    StoreField(fake.Block, kLanguageIdField, 0x0407);
     Accept("00000000001");
     EXPECT_EQ(BlockText(fake), "00000000001,0000");  // the first 16 characters
     EXPECT_EQ(fake.Block[49], 0);
-    EXPECT_EQ(Load16(fake.Block, kLanguageIdOffset), 0x0407);
+    EXPECT_EQ(Load16(fake.Block, kLanguageIdField.Offset), 0x0407);
     EXPECT_EQ(fake.Block[52], 0x5A);
-    EXPECT_EQ(Load32(fake.Block, kRateOffset), 100000u);  // from all the normalised digits
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 100000u);  // from all the normalised digits
 
     // The cut text still reads the same rate at the next OK.
     ChooseUserDefined([&] { Click(kControlOk); });
-    EXPECT_EQ(Load32(fake.Block, kRateOffset), 100000u);
-    EXPECT_EQ(Load16(fake.Block, kLanguageIdOffset), 0x0407);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 100000u);
+    EXPECT_EQ(Load16(fake.Block, kLanguageIdField.Offset), 0x0407);
 }
 
 TEST_F(UserRateTest, RateOfTwoToThe31OrMoreIsRefusedWithTheDialogLeftOpen) {
@@ -432,7 +438,7 @@ TEST_F(UserRateTest, SpacesAroundTheRateAreDroppedAndOtherCharactersRefused) {
 
 TEST_F(UserRateTest, LargestAcceptedRateIsPublishedAsTyped) {
     Accept("21474.83647");
-    EXPECT_EQ(Load32(fake.Block, kRateOffset), 2147483647u);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 2147483647u);
 }
 
 // Another program rewrites the block's user-defined fields after OK and
@@ -447,22 +453,22 @@ TEST_F(UserRateTest, BlockRewrittenAfterOkDoesNotChangeThePublishedRate) {
             Type("1.08");
             Click(kControlOk);
             StoreUserRateText(fake.Block, hostile);
-            fake.Block[kUserNoCentsOffset] = 0xFF;
-            fake.Block[kUserFromEuroOffset] = 0x02;
+            fake.Block[kUserNoCentsField.Offset] = 0xFF;
+            fake.Block[kUserFromEuroField.Offset] = 0x02;
         });
-        EXPECT_EQ(Load32(fake.Block, kRateOffset), 108000u);
+        EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 108000u);
         EXPECT_EQ(state.Settings.Rate, 108000);
         EXPECT_EQ(BlockText(fake), "1.08000");
-        EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 16);
-        EXPECT_EQ(Load32(fake.Block, kScaleOffset), 10000000u);
+        EXPECT_EQ(Load8(fake.Block, kConversionCodeField.Offset), 16);
+        EXPECT_EQ(Load32(fake.Block, kScaleField.Offset), 10000000u);
     }
     // Seventeen bytes with no zero byte among them.
     ChooseUserDefined([&] {
         Type("6,55957");
         Click(kControlOk);
-        std::memset(fake.Block + kUserRateTextOffset, '9', kUserRateTextSize);
+        std::memset(fake.Block + kUserRateTextField.Offset, '9', kUserRateTextSize);
     });
-    EXPECT_EQ(Load32(fake.Block, kRateOffset), 655957u);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 655957u);
     EXPECT_EQ(BlockText(fake), "6,55957");
 }
 
@@ -473,16 +479,16 @@ TEST_F(UserRateTest, ACurrencyCommandTakesTheMarkBackAndLeavesTheUserFields) {
         Type("128.5");
         Click(kControlOk);
     });
-    const std::vector<uint8_t> userFields(fake.Block + kUserNoCentsOffset, fake.Block + kLanguageIdOffset);
+    const std::vector<uint8_t> userFields(fake.Block + kUserNoCentsField.Offset, fake.Block + kLanguageIdField.Offset);
     HandleCommand(state, platform, 122, 0);  // Euro -> Lira
     EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{122, 105}));
     EXPECT_EQ(state.CheckedConversionId, 122u);
-    EXPECT_EQ(Load8(fake.Block, kConversionCodeOffset), 17);
-    EXPECT_EQ(Load32(fake.Block, kScaleOffset), 10000u);
-    EXPECT_EQ(Load32(fake.Block, kRateOffset), 193627u);
-    EXPECT_EQ(std::vector<uint8_t>(fake.Block + kUserNoCentsOffset, fake.Block + kLanguageIdOffset), userFields);
-    EXPECT_EQ(LoadUserNoCents(fake.Block), 1);
-    EXPECT_EQ(LoadUserFromEuro(fake.Block), 1);
+    EXPECT_EQ(Load8(fake.Block, kConversionCodeField.Offset), 17);
+    EXPECT_EQ(Load32(fake.Block, kScaleField.Offset), 10000u);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 193627u);
+    EXPECT_EQ(std::vector<uint8_t>(fake.Block + kUserNoCentsField.Offset, fake.Block + kLanguageIdField.Offset), userFields);
+    EXPECT_EQ(BlockNoCents(fake), 1);
+    EXPECT_EQ(BlockFromEuro(fake), 1);
     EXPECT_EQ(BlockText(fake), "128.50000");
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "shared/settings_block.h"
@@ -9,52 +10,86 @@ namespace {
 
 struct FieldCase {
     const char* Name;
-    void (*Store)(uint8_t* view);
-    std::size_t Offset;
+    BlockField Field;
+    uint32_t Value;
+    std::size_t Offset;  // where the field must lie, written out apart from the table
     std::size_t Width;
     const char* Bytes;  // little-endian bytes expected at Offset
 };
 
 // Each store, on a block of 0xAA bytes, changes exactly its field's bytes.
 const FieldCase kFieldCases[] = {
-    {"SeparatorOn", [](uint8_t* v) { StoreSeparatorOn(v, 0x01020304); }, 4, 4, "\x04\x03\x02\x01"},
-    {"ConfirmOn", [](uint8_t* v) { StoreConfirmOn(v, 1); }, 8, 4, "\x01\x00\x00\x00"},
-    {"AppendSymbolOn", [](uint8_t* v) { StoreAppendSymbolOn(v, 1); }, 16, 4, "\x01\x00\x00\x00"},
-    {"ConversionCode", [](uint8_t* v) { StoreConversionCode(v, 17); }, 20, 1, "\x11"},
-    {"EuroKey", [](uint8_t* v) { StoreEuroKey(v, 0x23); }, 21, 1, "\x23"},
-    {"DecimalKey", [](uint8_t* v) { StoreDecimalKey(v, 0xBC); }, 22, 1, "\xBC"},
-    {"Scale", [](uint8_t* v) { StoreScale(v, 10000000); }, 23, 4, "\x80\x96\x98\x00"},
-    {"Rate", [](uint8_t* v) { StoreRate(v, 655957); }, 27, 4, "\x55\x02\x0A\x00"},
-    {"UserNoCents", [](uint8_t* v) { StoreUserNoCents(v, 1); }, 31, 1, "\x01"},
-    {"UserFromEuro", [](uint8_t* v) { StoreUserFromEuro(v, 1); }, 32, 1, "\x01"},
-    {"LanguageId", [](uint8_t* v) { StoreLanguageId(v, 0x080C); }, 50, 2, "\x0C\x08"},
+    {"SeparatorOn", kSeparatorOnField, 0x01020304, 4, 4, "\x04\x03\x02\x01"},
+    {"ConfirmOn", kConfirmOnField, 1, 8, 4, "\x01\x00\x00\x00"},
+    {"AppendSymbolOn", kAppendSymbolOnField, 1, 16, 4, "\x01\x00\x00\x00"},
+    {"ConversionCode", kConversionCodeField, 17, 20, 1, "\x11"},
+    {"EuroKey", kEuroKeyField, 0x23, 21, 1, "\x23"},
+    {"DecimalKey", kDecimalKeyField, 0xBC, 22, 1, "\xBC"},
+    {"Scale", kScaleField, 10000000, 23, 4, "\x80\x96\x98\x00"},
+    {"Rate", kRateField, 655957, 27, 4, "\x55\x02\x0A\x00"},
+    {"UserNoCents", kUserNoCentsField, 1, 31, 1, "\x01"},
+    {"UserFromEuro", kUserFromEuroField, 1, 32, 1, "\x01"},
+    {"LanguageId", kLanguageIdField, 0x080C, 50, 2, "\x0C\x08"},
+    {"Reserved52", kReserved52Field, 0x1234, 52, 2, "\x34\x12"},
 };
+
+// Bytes of block outside [offset, offset + width) of every field given.
+void ExpectUntouchedOutside(const uint8_t* block, std::initializer_list<BlockField> fields) {
+    for (std::size_t i = 0; i < kBlockSize; ++i) {
+        bool inField = false;
+        for (const BlockField& field : fields) inField = inField || (i >= field.Offset && i < field.Offset + field.Width);
+        if (!inField) {
+            ASSERT_EQ(block[i], 0xAA) << "offset " << i;
+        }
+    }
+}
 
 TEST(SettingsBlock, EachStoreWritesItsFieldAtItsOffsetAndWidthOnly) {
     for (const FieldCase& field : kFieldCases) {
         SCOPED_TRACE(field.Name);
+        EXPECT_EQ(field.Field.Offset, field.Offset);
+        EXPECT_EQ(field.Field.Width, field.Width);
         uint8_t block[kBlockSize];
         std::memset(block, 0xAA, sizeof block);
-        field.Store(block);
+        StoreField(block, field.Field, field.Value);
         for (std::size_t i = 0; i < kBlockSize; ++i) {
             const bool inField = i >= field.Offset && i < field.Offset + field.Width;
             const uint8_t expected = inField ? static_cast<uint8_t>(field.Bytes[i - field.Offset]) : 0xAA;
             ASSERT_EQ(block[i], expected) << "offset " << i;
         }
+        EXPECT_EQ(LoadField(block, field.Field), field.Value);
     }
+    EXPECT_EQ(kUserRateTextField.Offset, 33u);
+    EXPECT_EQ(kUserRateTextField.Width, 17u);
 }
 
+// STORESETTINGS writes the nine fields and nothing else; READSETTINGS reads
+// them back, Scale and Rate at their odd offsets included.
 TEST(SettingsBlock, ReadSettingsCopiesTheNineFieldsIncludingUnalignedScaleAndRate) {
-    uint8_t block[kBlockSize] = {};
-    StoreSeparatorOn(block, 1);
-    StoreConfirmOn(block, 7);  // any nonzero value counts as on; the copy keeps it
-    StoreAppendSymbolOn(block, 1);
-    StoreConversionCode(block, 15);
-    StoreEuroKey(block, 0x7B);
-    StoreDecimalKey(block, 0x6E);
-    StoreScale(block, 100000000);
-    StoreRate(block, 787564);
-    StoreLanguageId(block, 0x1809);
+    uint8_t block[kBlockSize];
+    std::memset(block, 0xAA, sizeof block);
+    SettingsSnapshot stored = {};
+    stored.SeparatorOn = 1;
+    stored.ConfirmOn = 7;  // any nonzero value counts as on; the copy keeps it
+    stored.AppendSymbolOn = 1;
+    stored.ConversionCode = 15;
+    stored.EuroKey = 0x7B;
+    stored.DecimalKey = 0x6E;
+    stored.Scale = 100000000;
+    stored.Rate = 787564;
+    stored.LanguageId = 0x1809;
+    STORESETTINGS(block, &stored);
+    EXPECT_EQ(Load32(block, 4), 1u);
+    EXPECT_EQ(Load32(block, 8), 7u);
+    EXPECT_EQ(Load32(block, 16), 1u);
+    EXPECT_EQ(block[20], 15);
+    EXPECT_EQ(block[21], 0x7B);
+    EXPECT_EQ(block[22], 0x6E);
+    EXPECT_EQ(Load32(block, 23), 100000000u);
+    EXPECT_EQ(Load32(block, 27), 787564u);
+    EXPECT_EQ(Load16(block, 50), 0x1809);
+    ExpectUntouchedOutside(block, {{4, 4}, {8, 4}, {16, 4}, {20, 1}, {21, 1}, {22, 1}, {23, 4}, {27, 4}, {50, 2}});
+
     SettingsSnapshot snapshot = kDefaultSnapshot;
     READSETTINGS(block, &snapshot);
     EXPECT_EQ(snapshot.SeparatorOn, 1u);
@@ -70,8 +105,8 @@ TEST(SettingsBlock, ReadSettingsCopiesTheNineFieldsIncludingUnalignedScaleAndRat
 
 TEST(SettingsBlock, ReadSettingsTakesScaleAndRateAsSigned) {
     uint8_t block[kBlockSize] = {};
-    Store32(block, kScaleOffset, 0xFFFFFFFFu);
-    Store32(block, kRateOffset, 0x80000000u);
+    Store32(block, kScaleField.Offset, 0xFFFFFFFFu);
+    Store32(block, kRateField.Offset, 0x80000000u);
     SettingsSnapshot snapshot = kDefaultSnapshot;
     READSETTINGS(block, &snapshot);
     EXPECT_EQ(snapshot.Scale, -1);
@@ -80,19 +115,19 @@ TEST(SettingsBlock, ReadSettingsTakesScaleAndRateAsSigned) {
 
 TEST(SettingsBlock, ALongRateTextNeverReachesLanguageId) {
     uint8_t block[kBlockSize] = {};
-    StoreLanguageId(block, 0x0407);
+    StoreField(block, kLanguageIdField, 0x0407);
     StoreUserRateText(block, "123456789012345678901234567890");
-    EXPECT_EQ(Load16(block, kLanguageIdOffset), 0x0407);
+    EXPECT_EQ(Load16(block, kLanguageIdField.Offset), 0x0407);
     char text[kUserRateTextSize];
     LoadUserRateText(block, text);
     EXPECT_EQ(std::string(text), "1234567890123456");
-    EXPECT_EQ(block[kUserRateTextOffset + 16], 0);
+    EXPECT_EQ(block[kUserRateTextField.Offset + 16], 0);
 }
 
 TEST(SettingsBlock, LoadingARateTextWithoutItsZeroByteStaysInsideTheField) {
     uint8_t block[kBlockSize] = {};
-    std::memset(block + kUserRateTextOffset, '7', kUserRateTextSize);  // another program's doing
-    StoreLanguageId(block, 0x4141);
+    std::memset(block + kUserRateTextField.Offset, '7', kUserRateTextSize);  // another program's doing
+    StoreField(block, kLanguageIdField, 0x4141);
     char text[kUserRateTextSize];
     LoadUserRateText(block, text);
     EXPECT_EQ(std::string(text), std::string(16, '7'));
