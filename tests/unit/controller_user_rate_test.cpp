@@ -170,27 +170,37 @@ TEST_F(UserRateTest, OnlyBareButtonIdentifiersAct) {
     EXPECT_FALSE(fake.Ended);
 }
 
+// Both starting directions: a Cancel that put back a flag the opening did not
+// save would show in one of them.
 TEST_F(UserRateTest, CancelAndCloseRestoreBothFlagsAndLeaveTheRateText) {
-    StoreField(fake.Block, kUserNoCentsField, 1);
     StoreUserRateText(fake.Block, "7,5");
     fake.RatesFile = {{"yen", "128.44"}, {"dollar", "1.0812"}};
-    for (bool viaClose : {false, true}) {
-        SCOPED_TRACE(viaClose ? "close box" : "Cancel");
-        Open();
-        Click(kControlNoCents);
-        Click(kControlFromEuro);
-        Click(kControlDollar);  // fills the edit box, clears the check box
-        Type("9.99");
-        if (viaClose) {
-            CloseUserRateDialog(state, platform, kFakeDialog);
-        } else {
-            Click(kControlCancel);
+    const struct {
+        uint8_t NoCents;
+        uint8_t FromEuro;
+    } starts[] = {{1, 0}, {1, 1}};
+    for (const auto& start : starts) {
+        for (bool viaClose : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (viaClose ? "close box" : "Cancel") << ", UserFromEuro "
+                                            << int{start.FromEuro});
+            StoreField(fake.Block, kUserNoCentsField, start.NoCents);
+            StoreField(fake.Block, kUserFromEuroField, start.FromEuro);
+            Open();
+            Click(kControlNoCents);
+            Click(start.FromEuro != 0 ? kControlIntoEuro : kControlFromEuro);
+            Click(kControlDollar);  // fills the edit box, clears the check box
+            Type("9.99");
+            if (viaClose) {
+                CloseUserRateDialog(state, platform, kFakeDialog);
+            } else {
+                Click(kControlCancel);
+            }
+            EXPECT_TRUE(fake.Ended);
+            EXPECT_EQ(fake.EndResult, 0);
+            EXPECT_EQ(BlockNoCents(fake), start.NoCents);
+            EXPECT_EQ(BlockFromEuro(fake), start.FromEuro);
+            EXPECT_EQ(BlockText(fake), "7,5");
         }
-        EXPECT_TRUE(fake.Ended);
-        EXPECT_EQ(fake.EndResult, 0);
-        EXPECT_EQ(BlockNoCents(fake), 1);
-        EXPECT_EQ(BlockFromEuro(fake), 0);
-        EXPECT_EQ(BlockText(fake), "7,5");
     }
 }
 
@@ -330,16 +340,24 @@ TEST_F(UserRateTest, FlagsGiveTheCodeAndScaleAfterOk) {
     EXPECT_EQ(Load32(fake.Block, kScaleField.Offset), 1000u);
 }
 
-TEST_F(UserRateTest, EmptyEntryPublishesARateOfOne) {
-    Accept("");
-    EXPECT_EQ(BlockText(fake), ",00000");
-    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 100000u);
-}
-
-TEST_F(UserRateTest, OkTakesAtMostElevenCharacters) {
-    Accept("1.2345678901234");
-    EXPECT_EQ(BlockText(fake), "1.234567890");
-    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 123456u);
+// An empty entry is a rate of 1; OK takes at most eleven characters; the
+// largest rate that fits is published as typed.
+TEST_F(UserRateTest, AcceptedEntriesAreStoredNormalisedAndPublished) {
+    const struct {
+        const char* Entry;
+        const char* Stored;
+        uint32_t Rate;
+    } cases[] = {
+        {"", ",00000", 100000u},
+        {"1.2345678901234", "1.234567890", 123456u},
+        {"21474.83647", "21474.83647", 2147483647u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entry \"" << c.Entry << "\"");
+        Accept(c.Entry);
+        EXPECT_EQ(BlockText(fake), c.Stored);
+        EXPECT_EQ(Load32(fake.Block, kRateField.Offset), c.Rate);
+    }
 }
 
 TEST_F(UserRateTest, ElevenCharactersWithoutSeparatorStayInsideTheField) {
@@ -434,11 +452,6 @@ TEST_F(UserRateTest, SpacesAroundTheRateAreDroppedAndOtherCharactersRefused) {
         EXPECT_TRUE(fake.Stores.empty());
         EXPECT_EQ(BlockText(fake), "2,5");
     }
-}
-
-TEST_F(UserRateTest, LargestAcceptedRateIsPublishedAsTyped) {
-    Accept("21474.83647");
-    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 2147483647u);
 }
 
 // Another program rewrites the block's user-defined fields after OK and
