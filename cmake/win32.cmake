@@ -5,6 +5,8 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The win64 build's folder (scripts/build makes it first): its TALVOR64.exe
 # and MERVINTA64.dll go into the package and into the 64-bit end-to-end cases.
 set(KAMBRELIX_WIN64_DIR "" CACHE PATH "folder of the win64 build's TALVOR64.exe and MERVINTA64.dll")
+kambrelix_require_files("the win64 build's pair (build build/win64 first and set KAMBRELIX_WIN64_DIR to it)"
+  ${KAMBRELIX_WIN64_DIR}/TALVOR64.exe ${KAMBRELIX_WIN64_DIR}/MERVINTA64.dll)
 
 # Nothing but system DLLs at run time: the C++ and GCC runtimes go in statically.
 set(KAMBRELIX_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
@@ -19,12 +21,8 @@ target_compile_options(MERVINTA PRIVATE -fno-exceptions -fno-rtti -fno-asynchron
 target_link_options(MERVINTA PRIVATE ${KAMBRELIX_STATIC_RUNTIME} -Wl,--kill-at)
 target_link_libraries(MERVINTA PRIVATE user32 kernel32)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/controller/win32/CMakeLists.txt)
-  add_subdirectory(controller/win32)
-endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/tools/win32/CMakeLists.txt)
-  add_subdirectory(tools/win32)
-endif()
+add_subdirectory(controller/win32)
+add_subdirectory(tools/win32)
 
 add_test(NAME mervinta_exports_and_imports
   COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check_pe.sh $<TARGET_FILE:MERVINTA>
@@ -32,15 +30,11 @@ add_test(NAME mervinta_exports_and_imports
           --imports-within "KERNEL32.dll USER32.dll msvcrt.dll")
 set_tests_properties(mervinta_exports_and_imports PROPERTIES LABELS binary)
 
-# With the win64 build, the package carries the 64-bit pair too.
-if(KAMBRELIX_WIN64_DIR AND TARGET kambrelix_package)
-  add_test(NAME package_holds_both_widths
-    COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
-            ${CMAKE_SOURCE_DIR}/tests/binary/check_package.sh ${CMAKE_BINARY_DIR}/kambrelix-win32.zip
-            TALVOR.exe MERVINTA.dll TALVOR64.exe MERVINTA64.dll README.txt)
-  set_tests_properties(package_holds_both_widths PROPERTIES LABELS binary)
-endif()
+# The package carries the 64-bit pair too.
+add_test(NAME package_holds_both_widths
+  COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
+          ${CMAKE_SOURCE_DIR}/tests/binary/check_package.sh ${CMAKE_BINARY_DIR}/kambrelix-win32.zip
+          TALVOR.exe MERVINTA.dll TALVOR64.exe MERVINTA64.dll README.txt)
+set_tests_properties(package_holds_both_widths PROPERTIES LABELS binary)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
-  add_subdirectory(tests/e2e)
-endif()
+add_subdirectory(tests/e2e)

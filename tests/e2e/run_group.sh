@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs one group of end-to-end cases in its own X server and Wine session:
 #   run_group.sh --work DIR --talvor TALVOR.exe --hook MERVINTA.dll \
-#                --probe kbx_probe.exe [--beside FILE]... [--win64 [--notepad 64|32]] \
-#                GROUP [CASE...]
+#                --probe kbx_probe.exe [--eurorate FILE] [--beside FILE]... \
+#                [--win64 [--notepad 64|32]] GROUP [CASE...]
 # GROUP is a file of groups/ (or "prepare", which only makes the prefix and
-# the locales). --beside puts one more file beside the controller (its 64-bit
+# the locales). --eurorate names the native rates tool that a case of
+# user_rate runs. --beside puts one more file beside the controller (its 64-bit
 # helper and library); --win64 runs in a 64-bit prefix, where --notepad says
 # which Notepad the cases type into. Each case runs in a subshell; a failing case is reported and
 # the next one runs. Exit code 0 when every case passed.
@@ -21,6 +22,7 @@ while [ $# -gt 0 ]; do
     --talvor) talvor=$2; shift 2 ;;
     --hook) hook=$2; shift 2 ;;
     --probe) probe_exe=$2; shift 2 ;;
+    --eurorate) E2E_EURORATE=$2; shift 2 ;;
     --beside) E2E_EXTRA_BINARIES+=("$2"); shift 2 ;;
     --win64) E2E_WINEARCH=win64; shift ;;
     --notepad) E2E_NOTEPAD_BITS=$2; shift 2 ;;

@@ -420,15 +420,12 @@ case_too_large_rate_refused() {
 }
 
 # The rates file that the project's eurorate tool writes from the bank's
-# daily file is the one the dialog reads. The tool is native: it is taken
-# from the native build beside this Windows build, when there is one.
+# daily file is the one the dialog reads. The tool is native: the one given
+# with --eurorate, or else the native build's beside this Windows build.
 case_rates_file_from_eurorate_tool() {
   local tool
   tool=${E2E_EURORATE:-$(dirname "$E2E_TALVOR_SOURCE")/../native/tools/eurorate/eurorate}
-  if [ ! -x "$tool" ]; then
-    echo "     skipped: no eurorate tool at $tool"
-    return 0
-  fi
+  [ -x "$tool" ] || fail "no eurorate tool at $tool"
   "$tool" "$E2E_SOURCE_DIR/../fixtures/ecb/daily.csv" "$RATES_FILE" >"$E2E_LOGS/eurorate.log" 2>&1 ||
     fail "eurorate failed: $(cat "$E2E_LOGS/eurorate.log")"
   open_rate_dialog
