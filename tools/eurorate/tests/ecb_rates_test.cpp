@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/eurorate/ecb_rates.h"
@@ -16,13 +17,6 @@ std::string Fixture(const char* name) {
     text << in.rdbuf();
     return text.str();
 }
-
-const char kDailyFile[] =
-    "[NonEuropeanCurrencies]\r\n"
-    "dollar=1.0913\r\n"
-    "yen=168.27\r\n"
-    "candollar=1.4925\r\n"
-    "pound=0.85417\r\n";
 
 struct RateCase {
     const char* Bank;
@@ -84,38 +78,36 @@ TEST(EcbRates, RateValues) {
     }
 }
 
-TEST(EcbRates, DailyCsv) {
-    const RatesParse parse = ParseReferenceRates(Fixture("daily.csv"));
-    ASSERT_TRUE(parse.Ok) << parse.Error;
-    EXPECT_EQ(parse.Rates.Format, RatesFormat::Csv);
-    EXPECT_EQ(parse.Rates.Date, "07 May 2031");
-    EXPECT_EQ(parse.Rates.Rates.at("ISK"), "N/A");
-    EXPECT_EQ(parse.Rates.Rates.at("ZAR"), "20.1387");  // the last column, before the trailing comma
-    const RatesFile file = BuildRatesFile(parse.Rates);
-    ASSERT_TRUE(file.Ok);
-    EXPECT_EQ(file.Content, kDailyFile);
-}
+struct DailyCase {
+    const char* File;
+    RatesFormat Format;
+    const char* Date;
+    std::vector<std::pair<std::string, std::string>> Rates;  // a few of the bank's, as read
+};
 
-TEST(EcbRates, DailyXml) {
-    const RatesParse parse = ParseReferenceRates(Fixture("daily.xml"));
-    ASSERT_TRUE(parse.Ok) << parse.Error;
-    EXPECT_EQ(parse.Rates.Format, RatesFormat::Xml);
-    EXPECT_EQ(parse.Rates.Date, "2031-05-07");
-    EXPECT_EQ(parse.Rates.Rates.at("IDR"), "17481.62");
-    const RatesFile file = BuildRatesFile(parse.Rates);
-    ASSERT_TRUE(file.Ok);
-    EXPECT_EQ(file.Content, kDailyFile);
-}
-
-// Double quotes, spaces around '=', attributes in either order; the comment's
-// Cube and the older second day are not read.
-TEST(EcbRates, XmlOfTwoDaysTakesTheFirst) {
-    const RatesParse parse = ParseReferenceRates(Fixture("two_days.xml"));
-    ASSERT_TRUE(parse.Ok) << parse.Error;
-    EXPECT_EQ(parse.Rates.Date, "2031-05-07");
-    const RatesFile file = BuildRatesFile(parse.Rates);
-    ASSERT_TRUE(file.Ok);
-    EXPECT_EQ(file.Content, kDailyFile);
+// The bank's files of one day, in both formats, make the same rates file.
+TEST(EcbRates, DailyFiles) {
+    const DailyCase cases[] = {
+        // ZAR: the last column, before the trailing comma.
+        {"daily.csv", RatesFormat::Csv, "07 May 2031", {{"ISK", "N/A"}, {"ZAR", "20.1387"}}},
+        {"daily.xml", RatesFormat::Xml, "2031-05-07", {{"IDR", "17481.62"}}},
+        // Double quotes, spaces around '=', attributes in either order; the
+        // comment's Cube and the older second day are not read.
+        {"two_days.xml", RatesFormat::Xml, "2031-05-07", {}},
+    };
+    const std::string expected = Fixture("daily.ini");
+    for (const DailyCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        const RatesParse parse = ParseReferenceRates(Fixture(c.File));
+        EXPECT_TRUE(parse.Ok) << parse.Error;
+        if (!parse.Ok) continue;
+        EXPECT_EQ(parse.Rates.Format, c.Format);
+        EXPECT_EQ(parse.Rates.Date, c.Date);
+        for (const auto& rate : c.Rates) EXPECT_EQ(parse.Rates.Rates.at(rate.first), rate.second) << rate.first;
+        const RatesFile file = BuildRatesFile(parse.Rates);
+        EXPECT_TRUE(file.Ok);
+        EXPECT_EQ(file.Content, expected);
+    }
 }
 
 struct ShapeCase {

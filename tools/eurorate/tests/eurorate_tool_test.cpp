@@ -13,16 +13,16 @@
 
 namespace {
 
-const char kDailyFile[] =
-    "[NonEuropeanCurrencies]\r\n"
-    "dollar=1.0913\r\n"
-    "yen=168.27\r\n"
-    "candollar=1.4925\r\n"
-    "pound=0.85417\r\n";
-
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string FixturePath(const char* name) { return Quoted(std::string(EURORATE_FIXTURES) + "/" + name); }
+
+// The rates file that daily.csv and daily.xml make.
+std::string DailyRatesFile() {
+    const std::string content = ReadBytes(std::string(EURORATE_FIXTURES) + "/daily.ini");
+    EXPECT_FALSE(content.empty()) << "no fixture daily.ini";
+    return content;
+}
 
 struct ToolRun {
     int ExitCode = -1;
@@ -49,7 +49,7 @@ TEST(EurorateTool, WritesTheRatesFile) {
     TempDir dir;
     const ToolRun run = RunTool(dir, FixturePath("daily.csv"));
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(ReadBytes(dir.Path + "/eurorate.ini"), kDailyFile);
+    EXPECT_EQ(ReadBytes(dir.Path + "/eurorate.ini"), DailyRatesFile());
     EXPECT_EQ(run.Out, "eurorate: wrote eurorate.ini with the rates of 07 May 2031\n");
     EXPECT_EQ(NamesIn(dir.Path), std::vector<std::string>{"eurorate.ini"});
 }
@@ -58,11 +58,11 @@ TEST(EurorateTool, WritesToTheNamedOutputOrStandardOutput) {
     TempDir dir;
     ToolRun run = RunTool(dir, FixturePath("daily.xml") + " rates.ini");
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(ReadBytes(dir.Path + "/rates.ini"), kDailyFile);
+    EXPECT_EQ(ReadBytes(dir.Path + "/rates.ini"), DailyRatesFile());
 
     run = RunTool(dir, FixturePath("daily.xml") + " -");
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(run.Out, kDailyFile);
+    EXPECT_EQ(run.Out, DailyRatesFile());
     EXPECT_EQ(NamesIn(dir.Path), std::vector<std::string>{"rates.ini"});
 }
 
