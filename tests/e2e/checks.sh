@@ -30,6 +30,41 @@ expect_selection() {
   [ "$got" = "$1" ] || fail "Notepad's selection is '$got', expected '$1'"
 }
 
+# each_row [--after-failure FUNCTION] [--after-each FUNCTION] WHAT COMMAND [ARG...] -- ROW...:
+# runs COMMAND ARG... with the '|'-separated fields of each ROW after them,
+# each row in a subshell, so that a failing row does not stop the others;
+# then fails with WHAT and every row that failed. --after-failure runs after
+# a row that failed (to close what it left open), --after-each after every row.
+each_row() {
+  local after_failure=: after_each=:
+  while :; do
+    case $1 in
+      --after-failure) after_failure=$2; shift 2 ;;
+      --after-each) after_each=$2; shift 2 ;;
+      *) break ;;
+    esac
+  done
+  local what=$1 command=()
+  shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    command+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] || fail "each_row: no -- before the rows"
+  shift
+  local row fields failed_rows=()
+  for row in "$@"; do
+    # The '|' added keeps an empty last field.
+    IFS='|' read -r -a fields <<<"$row|"
+    if ! ( "${command[@]}" "${fields[@]}" ); then
+      failed_rows+=("'$row'")
+      "$after_failure"
+    fi
+    "$after_each"
+  done
+  [ ${#failed_rows[@]} -eq 0 ] || fail "$what: ${failed_rows[*]}"
+}
+
 # block_field NAME: the field's value as kbx_probe prints it.
 block_field() {
   probe block | sed -n "s/^$1=//p"
@@ -88,14 +123,28 @@ given_defaults() {
 
 # --- the desktop -------------------------------------------------------------------
 
+# activate_window TITLE: a dialog box of that caption to the front; when
+# Wine does not let it come, with the X focus put on the desktop first.
+activate_window() {
+  probe activate '#32770' "$1" 3000 >/dev/null 2>&1 && return 0
+  e2e_focus_desktop
+  probe activate '#32770' "$1" 5000 >/dev/null
+}
+
+# answer_box KEY: the controller's message box (its caption is KAMBRELIX) to
+# the front, KEY pressed on it (n, Return), and the box gone.
+answer_box() {
+  activate_window KAMBRELIX || fail "cannot activate the box"
+  keys "$1"
+  probe wait-no-window '#32770' KAMBRELIX 10000 >/dev/null || fail "the box stays after $1"
+}
+
 # Answers a confirmation box that a failed case left open.
 dismiss_dialogs() {
   local attempt
   for attempt in 1 2 3; do
     probe wait-no-window '#32770' KAMBRELIX 0 >/dev/null 2>&1 && return 0
-    e2e_focus_desktop
-    probe activate '#32770' KAMBRELIX 3000 >/dev/null 2>&1 && keys n
-    probe wait-no-window '#32770' KAMBRELIX 3000 >/dev/null 2>&1 && return 0
+    (answer_box n) 2>/dev/null && return 0
   done
   fail "a confirmation box stays open"
 }

@@ -55,21 +55,17 @@ case_each_direction() {
 # Notepad, its pair chosen, its keys typed, then End; fails naming every row
 # whose result differs.
 expect_conversion_rows() {
-  local row command typed expected typed_keys problems=()
-  for row in "$@"; do
-    IFS='|' read -r command typed expected <<<"$row"
-    read -r -a typed_keys <<<"$typed"
-    if ! (
-      given_conversion "$command"
-      fresh_notepad
-      type_amount "$(xdotool_keys_text "$typed")" "${typed_keys[@]}"
-      keys End
-      expect_text "$expected"
-    ); then
-      problems+=("$command: $typed")
-    fi
-  done
-  [ ${#problems[@]} -eq 0 ] || fail "rows failed: ${problems[*]}"
+  each_row "rows failed" conversion_row -- "$@"
+}
+
+conversion_row() {
+  local command=$1 typed=$2 expected=$3 typed_keys
+  read -r -a typed_keys <<<"$typed"
+  given_conversion "$command"
+  fresh_notepad
+  type_amount "$(xdotool_keys_text "$typed")" "${typed_keys[@]}"
+  keys End
+  expect_text "$expected"
 }
 
 # What Notepad shows for a row's keys: digits, comma, period.
@@ -104,9 +100,7 @@ case_confirmation_no_then_yes() {
   text=$(probe dialog-text KAMBRELIX 10000) || fail "no confirmation box"
   [ "$text" = 'Result = 15,24               \rDo you confirm the conversion ?' ] ||
     fail "the question reads '$text'"
-  probe activate '#32770' KAMBRELIX 10000 >/dev/null || fail "cannot activate the box"
-  keys n
-  probe wait-no-window '#32770' KAMBRELIX 10000 >/dev/null || fail "the box stays after No"
+  answer_box n
   e2e_activate_notepad
   expect_text 100
   # A 5 typed right after the declined 100 goes on with it: 1005 is no
@@ -122,9 +116,7 @@ case_confirmation_no_then_yes() {
   text=$(probe dialog-text KAMBRELIX 10000) || fail "no confirmation box"
   [ "$text" = 'Result = 0,76                \rDo you confirm the conversion ?' ] ||
     fail "the question reads '$text'"
-  probe activate '#32770' KAMBRELIX 10000 >/dev/null || fail "cannot activate the box"
-  keys Return
-  probe wait-no-window '#32770' KAMBRELIX 10000 >/dev/null || fail "the box stays after Yes"
+  answer_box Return
   e2e_activate_notepad
   expect_text '1005 0,76'
 }
@@ -158,26 +150,21 @@ $(taps 11)"
 # Each euro key of the menu converts; the key given up is an ordinary key
 # again. (The ² key is only offered on French systems: see startup_defaults.)
 case_euro_keys() {
-  local row command key problems=()
-  for row in "129|F12" "130|Insert" "105|End"; do
-    IFS='|' read -r command key <<<"$row"
-    if ! (
-      given_euro_key "$command"
-      fresh_notepad
-      type_amount 100 1 0 0
-      keys "$key"
-      expect_text 15,24
-    ); then
-      problems+=("$key")
-    fi
-  done
-  [ ${#problems[@]} -eq 0 ] || fail "keys that did not convert: ${problems[*]}"
+  each_row "keys that did not convert" euro_key_row -- "129|F12" "130|Insert" "105|End"
 
   given_euro_key 129
   fresh_notepad
   type_amount 100 1 0 0
   keys End x
   expect_text 100x
+}
+
+euro_key_row() {
+  given_euro_key "$1"
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys "$2"
+  expect_text 15,24
 }
 
 # Backspaces take keys out of the amount, the decimal key included; the

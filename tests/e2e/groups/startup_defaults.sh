@@ -47,14 +47,10 @@ startup_row() {
 }
 
 case_language_and_decimal_separator() {
-  local row lang decimal block typed expected problems=()
-  for row in "${STARTUP_ROWS[@]}"; do
-    IFS='|' read -r lang decimal block typed expected <<<"$row"
-    ( startup_row "$lang" "$decimal" "$block" "$typed" "$expected" ) ||
-      problems+=("$lang sDecimal='$decimal'")
-    # A failed row may leave its controller behind; the next row needs
-    # a fresh one.
-    probe post 100 >/dev/null 2>&1 && probe wait-no-window KAMBRELIX "" 10000 >/dev/null 2>&1
-  done
-  [ ${#problems[@]} -eq 0 ] || fail "rows failed: ${problems[*]}"
+  each_row --after-each quit_left_controller "rows failed" startup_row -- "${STARTUP_ROWS[@]}"
+}
+
+# A failed row may leave its controller behind; the next row needs a fresh one.
+quit_left_controller() {
+  probe post 100 >/dev/null 2>&1 && probe wait-no-window KAMBRELIX "" 10000 >/dev/null 2>&1
 }

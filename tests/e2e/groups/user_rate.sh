@@ -60,8 +60,7 @@ close_rate_windows() {
   local _
   for _ in 1 2 3; do
     if probe wait-window '#32770' KAMBRELIX 0 >/dev/null 2>&1; then
-      activate_window KAMBRELIX && keys Return
-      probe wait-no-window '#32770' KAMBRELIX 3000 >/dev/null 2>&1 || continue
+      (answer_box Return) 2>/dev/null || continue
     fi
     if probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null 2>&1; then
       probe post-window '#32770' "$RATE_DIALOG" 0x10 >/dev/null 2>&1
@@ -112,14 +111,6 @@ expect_entry() {
 # main window when it closes, under Wine.)
 activate_rate_dialog() {
   activate_window "$RATE_DIALOG" || fail "cannot activate the rate dialog"
-}
-
-# activate_window TITLE: a dialog box of that caption to the front; when
-# Wine does not let it come, with the X focus put on the desktop first.
-activate_window() {
-  probe activate '#32770' "$1" 3000 >/dev/null 2>&1 && return 0
-  e2e_focus_desktop
-  probe activate '#32770' "$1" 5000 >/dev/null
 }
 
 # click_item ID: a real click at the centre of one of the dialog's controls.
@@ -174,9 +165,7 @@ expect_message() {
   [ "$text" = "$1" ] || fail "the message box reads '$text', expected '$1'"
   owner=$(probe window-owner '#32770' KAMBRELIX)
   [ "$owner" = "$2" ] || fail "the message box's owner is '$owner', expected '$2'"
-  activate_window KAMBRELIX || fail "cannot activate the message box"
-  keys Return
-  probe wait-no-window '#32770' KAMBRELIX 10000 >/dev/null || fail "the message box stays after Return"
+  answer_box Return
   probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null || fail "the rate dialog closed with the message box"
 }
 
@@ -238,14 +227,7 @@ case_typed_rate_from_euro_without_cents() {
 # filled from the rates file, and publish nothing. Escape does nothing.
 case_cancel_and_close_change_nothing() {
   write_rates_file dollar=1.0876 yen=163.34
-  local row problems=()
-  for row in cancel close; do
-    if ! ( cancel_row "$row" ); then
-      problems+=("$row")
-      close_rate_windows
-    fi
-  done
-  [ ${#problems[@]} -eq 0 ] || fail "rows failed: ${problems[*]}"
+  each_row --after-failure close_rate_windows "rows failed" cancel_row -- cancel close
 }
 
 cancel_row() {
@@ -298,19 +280,7 @@ case_rates_file_fills_entry() {
   local text
   text=$(block_field UserRateText)
   open_rate_dialog
-  local row button shown no_cents problems=()
-  for row in "${RATES_ROWS[@]}"; do
-    IFS='|' read -r button shown no_cents <<<"$row"
-    if ! (
-      click_item "$button"
-      expect_entry "$shown"
-      expect_check "$IDC_NO_CENTS" "$no_cents"
-      expect_block UserNoCents="$no_cents" UserRateText="$text"
-    ); then
-      problems+=("$button")
-    fi
-  done
-  [ ${#problems[@]} -eq 0 ] || fail "buttons failed: ${problems[*]}"
+  each_row "buttons failed" currency_button_row "$text" -- "${RATES_ROWS[@]}"
 
   # Tab from the dollar button gives the yen button the focus, and with it
   # the default; Return then presses it. (A click gives a button the focus
@@ -327,6 +297,17 @@ case_rates_file_fills_entry() {
   expect_rate_dialog_closed
   expect_block ConversionCode=16 Scale=10000000 Rate=17050000 UserNoCents=1 UserRateText=170.50000
   expect_conversion_of_100 17050
+}
+
+# currency_button_row TEXT BUTTON SHOWN [NO_CENTS]: the button fills the edit
+# box with SHOWN; with NO_CENTS, it sets the check box and its flag so and
+# leaves the block's text TEXT.
+currency_button_row() {
+  click_item "$2"
+  expect_entry "$3"
+  [ -n "${4:-}" ] || return 0
+  expect_check "$IDC_NO_CENTS" "$4"
+  expect_block UserNoCents="$4" UserRateText="$1"
 }
 
 # Without the file each currency button shows the notice, owned by the
@@ -361,23 +342,11 @@ case_missing_rates_file() {
 # dialog stays with the entry, publishing nothing. Spaces around a rate are
 # dropped: "1.08 " is the rate 1.08.
 case_entry_with_other_characters_refused() {
-  local before entry problems=()
+  local before
   before=$(probe block)
   open_rate_dialog
-  for entry in '1.08$' '1,08EUR' '1 000,5'; do
-    if ! (
-      enter_rate "$entry"
-      keys Return
-      expect_message "$RATE_NOT_A_NUMBER_TEXT" "$RATE_DIALOG_OWNER"
-      expect_entry "$entry"
-      [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
-    ); then
-      problems+=("$entry")
-      close_rate_windows
-      open_rate_dialog
-    fi
-  done
-  [ ${#problems[@]} -eq 0 ] || fail "entries not refused: ${problems[*]}"
+  each_row --after-failure reopen_rate_dialog "entries not refused" \
+    refused_entry_row "$RATE_NOT_A_NUMBER_TEXT" "$before" -- '1.08$' '1,08EUR' '1 000,5'
 
   enter_rate ' 1.08 '
   set_no_cents 0
@@ -388,27 +357,31 @@ case_entry_with_other_characters_refused() {
   expect_conversion_of_100 92,59
 }
 
+# refused_entry_row MESSAGE BLOCK ENTRY: OK refuses ENTRY with MESSAGE,
+# owned by the dialog; the dialog keeps the entry and the block stays BLOCK.
+refused_entry_row() {
+  enter_rate "$3"
+  keys Return
+  expect_message "$1" "$RATE_DIALOG_OWNER"
+  expect_entry "$3"
+  [ "$(probe block)" = "$2" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
+}
+
+# After a row that failed: the dialog afresh, with no message box.
+reopen_rate_dialog() {
+  close_rate_windows
+  open_rate_dialog
+}
+
 # A rate of 21474.83648 or more does not fit the conversion: OK shows a
 # message owned by the dialog, the dialog stays with the entry, nothing is
 # published. The largest rate that fits is taken and converts.
 case_too_large_rate_refused() {
-  local before entry problems=()
+  local before
   before=$(probe block)
   open_rate_dialog
-  for entry in 30000 21474.83648 99999999999; do
-    if ! (
-      enter_rate "$entry"
-      keys Return
-      expect_message "$RATE_TOO_LARGE_TEXT" "$RATE_DIALOG_OWNER"
-      expect_entry "$entry"
-      [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
-    ); then
-      problems+=("$entry")
-      close_rate_windows
-      open_rate_dialog
-    fi
-  done
-  [ ${#problems[@]} -eq 0 ] || fail "entries not refused: ${problems[*]}"
+  each_row --after-failure reopen_rate_dialog "entries not refused" \
+    refused_entry_row "$RATE_TOO_LARGE_TEXT" "$before" -- 30000 21474.83648 99999999999
 
   enter_rate 21474.83647
   set_no_cents 0
@@ -429,12 +402,8 @@ case_rates_file_from_eurorate_tool() {
   "$tool" "$E2E_SOURCE_DIR/../fixtures/ecb/daily.csv" "$RATES_FILE" >"$E2E_LOGS/eurorate.log" 2>&1 ||
     fail "eurorate failed: $(cat "$E2E_LOGS/eurorate.log")"
   open_rate_dialog
-  local row button shown problems=()
-  for row in "$IDC_DOLLAR|1.0913" "$IDC_YEN|168.27" "$IDC_CANADIAN_DOLLAR|1.4925" "$IDC_POUND|0.85417"; do
-    IFS='|' read -r button shown <<<"$row"
-    ( click_item "$button"; expect_entry "$shown" ) || problems+=("$button")
-  done
-  [ ${#problems[@]} -eq 0 ] || fail "buttons failed: ${problems[*]}"
+  each_row "buttons failed" currency_button_row "" -- \
+    "$IDC_DOLLAR|1.0913" "$IDC_YEN|168.27" "$IDC_CANADIAN_DOLLAR|1.4925" "$IDC_POUND|0.85417"
   choose_direction into
   click_item "$IDC_OK"
   expect_rate_dialog_closed
