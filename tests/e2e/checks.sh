@@ -16,7 +16,7 @@ expect_text() {
 # expect_block NAME=VALUE...: waits until the settings block holds them all.
 expect_block() {
   local got
-  got=$(probe wait-block --timeout "${E2E_BLOCK_TIMEOUT:-10000}" "$@") ||
+  got=$(probe wait-block "$@" "${E2E_BLOCK_TIMEOUT:-10000}") ||
     fail "the block does not hold $*; it holds: $(echo "$got" | tr '\n' ' ')"
 }
 

@@ -61,7 +61,7 @@ echo "Notepad after the euro key:  $after"
 # Open the controller's window as a user would: a double click on its flag
 # in the desktop's notification area (the right end of the taskbar).
 xdotool mousemove 789 590 click --repeat 2 --delay 80 1
-probe wait-visible KAMBRELIX 5000 >/dev/null 2>&1 || echo "(the controller's window did not open)"
+probe wait-visible KAMBRELIX "" 5000 >/dev/null 2>&1 || echo "(the controller's window did not open)"
 
 # The desktop before the euro key (left) and after it (right), with the
 # controller's window open.

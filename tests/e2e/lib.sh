@@ -244,7 +244,7 @@ e2e_start_talvor() {
   e2e_wine_bg "$E2E_LOGS/talvor.log" "$E2E_TALVOR"
   E2E_TALVOR_PID=$E2E_LAST_PID
   probe wait-window KAMBRELIX "" 20000 >/dev/null || e2e_die "the controller's window did not appear"
-  probe wait-block --timeout 20000 EuroKey="${1:-0x23}" >/dev/null || e2e_die "the controller's block was not filled"
+  probe wait-block EuroKey="${1:-0x23}" 20000 >/dev/null || e2e_die "the controller's block was not filled"
 }
 
 # E2E_NOTEPAD_BITS=64 starts the 64-bit Notepad of a 64-bit prefix (plain

@@ -328,17 +328,21 @@ int CmdBlock() {
     return 0;
 }
 
-// wait-block [--timeout MS] NAME=VALUE...: waits until the block exists and
-// every condition holds, then prints it. Prints what it last saw on timeout.
+bool IsNumber(const char* text) {
+    if (*text == '\0') return false;
+    for (; *text != '\0'; ++text) {
+        if (*text < '0' || *text > '9') return false;
+    }
+    return true;
+}
+
+// wait-block NAME=VALUE... [MS]: waits until the block exists and every
+// condition holds, then prints it. Prints what it last saw on timeout.
 int CmdWaitBlock(int argc, char** argv) {
     DWORD timeoutMs = kDefaultTimeoutMs;
-    int first = 0;
-    if (argc >= 2 && std::strcmp(argv[0], "--timeout") == 0) {
-        timeoutMs = static_cast<DWORD>(ParseNumber(argv[1]));
-        first = 2;
-    }
+    if (argc >= 1 && IsNumber(argv[argc - 1])) timeoutMs = static_cast<DWORD>(ParseNumber(argv[--argc]));
     static unsigned char copy[kBlockSize];
-    for (int i = first; i < argc; ++i) {
+    for (int i = 0; i < argc; ++i) {
         bool known = false;
         std::memset(copy, 0, sizeof copy);
         ConditionHolds(copy, argv[i], &known);
@@ -348,7 +352,7 @@ int CmdWaitBlock(int argc, char** argv) {
     const bool matched = PollUntil(timeoutMs, [&] {
         present = ReadBlock(copy);
         if (!present) return false;
-        for (int i = first; i < argc; ++i) {
+        for (int i = 0; i < argc; ++i) {
             bool known = false;
             if (!ConditionHolds(copy, argv[i], &known)) return false;
         }
@@ -388,9 +392,9 @@ int CmdWaitWindow(const char* className, const char* title, DWORD timeoutMs) {
                : Fail(kExitMismatch, "no window of class %s appeared", className);
 }
 
-// wait-visible CLASS [MS [TITLE]]: a dialog box, say, is shown only once
+// wait-visible CLASS [TITLE [MS]]: a dialog box, say, is shown only once
 // its WM_INITDIALOG has run.
-int CmdWaitVisible(const char* className, DWORD timeoutMs, const char* title) {
+int CmdWaitVisible(const char* className, const char* title, DWORD timeoutMs) {
     return PollUntil(timeoutMs, [&] {
                HWND window = FindTopLevel(className, title);
                return window != nullptr && IsWindowVisible(window);
@@ -609,15 +613,6 @@ std::size_t ItemText(HWND item, char* out, std::size_t size) {
     return static_cast<std::size_t>(n);
 }
 
-// item-text TITLE ID: the text of one control of a dialog.
-int CmdItemText(const char* title, const char* id) {
-    HWND item = DialogItem(title, id);
-    if (item == nullptr) return kExitAbsent;
-    char text[1024];
-    PrintEscaped(text, ItemText(item, text, sizeof text));
-    return 0;
-}
-
 // wait-item-text TITLE ID TEXT [MS]: waits until the control shows TEXT,
 // then prints what it shows.
 int CmdWaitItemText(const char* title, const char* id, const char* escaped, DWORD timeoutMs) {
@@ -676,22 +671,6 @@ int CmdItemRect(const char* title, const char* id) {
     if (rect.left < 0 || rect.top < 0 || rect.right > GetSystemMetrics(SM_CXSCREEN) ||
         rect.bottom > GetSystemMetrics(SM_CYSCREEN))
         return Fail(kExitMismatch, "control %s lies off the screen", id);
-    return 0;
-}
-
-// item-focus TITLE: the ID of the dialog's control that has the keyboard
-// focus, "dialog" when the dialog itself has it, "none" when neither has.
-int CmdItemFocus(const char* title) {
-    HWND dialog = FindWindowA("#32770", title);
-    if (dialog == nullptr) return Fail(kExitAbsent, "no dialog titled %s", title);
-    GUITHREADINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
-    if (info.hwndFocus == dialog) std::puts("dialog");
-    else if (info.hwndFocus != nullptr && IsChild(dialog, info.hwndFocus))
-        std::printf("%d\n", GetDlgCtrlID(info.hwndFocus));
-    else std::puts("none");
     return 0;
 }
 
@@ -909,45 +888,103 @@ int CmdHostHook(int argc, char** argv) {
 
 // ---------------------------------------------------------------- dispatch
 
-void Usage() {
-    std::fputs(
-        "usage: kbx_probe COMMAND [ARGS]\n"
-        "  notepad-text                      print the text of Notepad's edit control\n"
-        "  set-notepad-text TEXT             replace it (\\r \\n \\xHH escapes)\n"
-        "  wait-notepad-text TEXT [MS]       wait until it equals TEXT, print it\n"
-        "  notepad-select START END          select characters START..END (-1: to the end)\n"
-        "  notepad-selection                 print the selection's start and end\n"
-        "  notepad-char-point N              print a screen point before character N\n"
-        "  block                             print the settings block (exit 2 if absent)\n"
-        "  wait-block [--timeout MS] N=V...  wait until the block holds every N=V, print it\n"
-        "  wait-no-block [MS]                wait until the block is gone\n"
-        "  post ID [LPARAM]                  post WM_COMMAND ID to the controller's window\n"
-        "  close CLASS                       post WM_CLOSE to a window of CLASS\n"
-        "  wait-window CLASS [TITLE [MS]]    wait for a top-level window\n"
-        "  wait-no-window CLASS [TITLE [MS]] wait until it is gone\n"
-        "  wait-visible CLASS [MS [TITLE]]   wait until a window of CLASS is shown\n"
-        "  move-window CLASS X Y W H         place a top-level window\n"
-        "  window-count CLASS                print how many top-level windows of CLASS exist\n"
-        "  process-info CLASS                print id, WoW64 state and image of the windows' processes\n"
-        "  wait-process-count NAME N [MS]    wait until N processes run the image NAME\n"
-        "  activate CLASS [TITLE [MS]]       make it the foreground window with the focus\n"
-        "  foreground                        print the foreground window and focus classes\n"
-        "  dialog-text TITLE [MS]            wait for a dialog, print its static texts\n"
-        "  item-text TITLE ID                print the text of a dialog's control\n"
-        "  wait-item-text TITLE ID TEXT [MS] wait until the control shows TEXT, print it\n"
-        "  item-check TITLE ID               print a button's check state\n"
-        "  wait-item-check TITLE ID S [MS]   wait until the button's check state is S\n"
-        "  item-rect TITLE ID                print a control's screen rectangle\n"
-        "  item-focus TITLE                  print the ID of the dialog's focused control\n"
-        "  window-rect CLASS [TITLE]         print a window's screen rectangle\n"
-        "  window-owner CLASS [TITLE]        print the class and title of a window's owner\n"
-        "  post-window CLASS TITLE MSG [W [L]] post any message to a top-level window\n"
-        "  keystate VK                       print the toggle and down state of a key\n"
-        "  keylog FILE                       log key events until KBXKEYLOG gets WM_CLOSE\n"
-        "  clipboard-set TEXT | clipboard-clear | clipboard-text\n"
-        "  host-hook DLL [N=V...]            stand-in controller: block + hook until KBXHOST closes\n"
-        "KBX_NOTEPAD_PID=ID: the Notepad commands (and CLASS Notepad) mean that process's Notepad\n",
-        stderr);
+// The arguments after the command; a missing one reads as "".
+struct Args {
+    int Count;
+    char** Values;
+    const char* operator[](int i) const { return i < Count ? Values[i] : ""; }
+    DWORD Timeout(int i) const { return TimeoutArg(Count, Values, i); }
+};
+
+struct Command {
+    const char* Name;
+    int MinArgs;
+    const char* Arguments;  // the usage text: the arguments, then what the command does
+    const char* Does;
+    int (*Run)(const Args& args);
+};
+
+// Every wait-* command takes its timeout in milliseconds last, optional.
+const Command kCommands[] = {
+    {"notepad-text", 0, "", "print the text of Notepad's edit control",
+     [](const Args&) { return CmdNotepadText(); }},
+    {"set-notepad-text", 1, "TEXT", "replace it (\\r \\n \\xHH escapes)",
+     [](const Args& a) { return CmdSetNotepadText(a[0]); }},
+    {"wait-notepad-text", 1, "TEXT [MS]", "wait until it equals TEXT, print it",
+     [](const Args& a) { return CmdWaitNotepadText(a[0], a.Timeout(1)); }},
+    {"notepad-select", 2, "START END", "select characters START..END (-1: to the end)",
+     [](const Args& a) { return CmdNotepadSelect(a[0], a[1]); }},
+    {"notepad-selection", 0, "", "print the selection's start and end",
+     [](const Args&) { return CmdNotepadSelection(); }},
+    {"notepad-char-point", 1, "N", "print a screen point before character N",
+     [](const Args& a) { return CmdNotepadCharPoint(a[0]); }},
+    {"block", 0, "", "print the settings block (exit 2 if absent)",
+     [](const Args&) { return CmdBlock(); }},
+    {"wait-block", 0, "N=V... [MS]", "wait until the block holds every N=V, print it",
+     [](const Args& a) { return CmdWaitBlock(a.Count, a.Values); }},
+    {"wait-no-block", 0, "[MS]", "wait until the block is gone",
+     [](const Args& a) { return CmdWaitNoBlock(a.Timeout(0)); }},
+    {"post", 1, "ID [LPARAM]", "post WM_COMMAND ID to the controller's window",
+     [](const Args& a) { return CmdPost(a.Count, a.Values); }},
+    {"close", 1, "CLASS", "post WM_CLOSE to a window of CLASS",
+     [](const Args& a) { return CmdClose(a[0]); }},
+    {"wait-window", 1, "CLASS [TITLE [MS]]", "wait for a top-level window",
+     [](const Args& a) { return CmdWaitWindow(a[0], a[1], a.Timeout(2)); }},
+    {"wait-no-window", 1, "CLASS [TITLE [MS]]", "wait until it is gone",
+     [](const Args& a) { return CmdWaitNoWindow(a[0], a[1], a.Timeout(2)); }},
+    {"wait-visible", 1, "CLASS [TITLE [MS]]", "wait until a window of CLASS is shown",
+     [](const Args& a) { return CmdWaitVisible(a[0], a[1], a.Timeout(2)); }},
+    {"move-window", 5, "CLASS X Y W H", "place a top-level window",
+     [](const Args& a) { return CmdMoveWindow(a.Count, a.Values); }},
+    {"window-count", 1, "CLASS", "print how many top-level windows of CLASS exist",
+     [](const Args& a) { return CmdWindowCount(a[0]); }},
+    {"process-info", 1, "CLASS", "print id, WoW64 state and image of the windows' processes",
+     [](const Args& a) { return CmdProcessInfo(a[0]); }},
+    {"wait-process-count", 2, "NAME N [MS]", "wait until N processes run the image NAME",
+     [](const Args& a) { return CmdWaitProcessCount(a[0], a[1], a.Timeout(2)); }},
+    {"activate", 1, "CLASS [TITLE [MS]]", "make it the foreground window with the focus",
+     [](const Args& a) { return CmdActivate(a[0], a[1], a.Timeout(2)); }},
+    {"foreground", 0, "", "print the foreground window and focus classes",
+     [](const Args&) { return CmdForeground(); }},
+    {"dialog-text", 1, "TITLE [MS]", "wait for a dialog, print its static texts",
+     [](const Args& a) { return CmdDialogText(a[0], a.Timeout(1)); }},
+    {"wait-item-text", 3, "TITLE ID TEXT [MS]", "wait until the control shows TEXT, print it",
+     [](const Args& a) { return CmdWaitItemText(a[0], a[1], a[2], a.Timeout(3)); }},
+    {"item-check", 2, "TITLE ID", "print a button's check state",
+     [](const Args& a) { return CmdItemCheck(a[0], a[1]); }},
+    {"wait-item-check", 3, "TITLE ID S [MS]", "wait until the button's check state is S",
+     [](const Args& a) { return CmdWaitItemCheck(a[0], a[1], a[2], a.Timeout(3)); }},
+    {"item-rect", 2, "TITLE ID", "print a control's screen rectangle",
+     [](const Args& a) { return CmdItemRect(a[0], a[1]); }},
+    {"window-rect", 1, "CLASS [TITLE]", "print a window's screen rectangle",
+     [](const Args& a) { return CmdWindowRect(a[0], a[1]); }},
+    {"window-owner", 1, "CLASS [TITLE]", "print the class and title of a window's owner",
+     [](const Args& a) { return CmdWindowOwner(a[0], a[1]); }},
+    {"post-window", 3, "CLASS TITLE MSG [W [L]]", "post any message to a top-level window",
+     [](const Args& a) { return CmdPostWindow(a.Count, a.Values); }},
+    {"keystate", 1, "VK", "print the toggle and down state of a key",
+     [](const Args& a) { return CmdKeyState(a[0]); }},
+    {"keylog", 1, "FILE", "log key events until KBXKEYLOG gets WM_CLOSE",
+     [](const Args& a) { return CmdKeylog(a[0]); }},
+    {"clipboard-set", 1, "TEXT", "put TEXT on the clipboard (escapes as above)",
+     [](const Args& a) { return CmdClipboardSet(a[0]); }},
+    {"clipboard-clear", 0, "", "empty the clipboard",
+     [](const Args&) { return CmdClipboardClear(); }},
+    {"clipboard-text", 0, "", "print the clipboard's text (exit 2 if none)",
+     [](const Args&) { return CmdClipboardText(); }},
+    {"host-hook", 1, "DLL [N=V...]", "stand-in controller: block + hook until KBXHOST closes",
+     [](const Args& a) { return CmdHostHook(a.Count, a.Values); }},
+};
+
+int Usage() {
+    std::fputs("usage: kbx_probe COMMAND [ARGS]\n", stderr);
+    for (const Command& command : kCommands) {
+        char synopsis[64];
+        std::snprintf(synopsis, sizeof synopsis, "%s %s", command.Name, command.Arguments);
+        std::fprintf(stderr, "  %-33s %s\n", synopsis, command.Does);
+    }
+    std::fputs("KBX_NOTEPAD_PID=ID: the Notepad commands (and CLASS Notepad) mean that process's Notepad\n", stderr);
+    return kExitUsage;
 }
 
 }  // namespace
@@ -956,59 +993,14 @@ int main(int argc, char** argv) {
     // Plain \n line ends: the suite reads the answers with Unix tools.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    if (argc < 2) {
-        Usage();
-        return kExitUsage;
+    if (argc < 2) return Usage();
+    const Args args = {argc - 2, argv + 2};
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.Name) != 0) continue;
+        if (args.Count < command.MinArgs) return Usage();
+        const int result = command.Run(args);
+        std::fflush(stdout);
+        return result;
     }
-    const char* command = argv[1];
-    const int n = argc - 2;  // arguments after the command
-    char** args = argv + 2;
-    const char* arg0 = n > 0 ? args[0] : "";
-    const char* arg1 = n > 1 ? args[1] : "";
-    int result = -1;
-    if (std::strcmp(command, "notepad-text") == 0) result = CmdNotepadText();
-    else if (std::strcmp(command, "set-notepad-text") == 0 && n >= 1) result = CmdSetNotepadText(arg0);
-    else if (std::strcmp(command, "wait-notepad-text") == 0 && n >= 1) result = CmdWaitNotepadText(arg0, TimeoutArg(n, args, 1));
-    else if (std::strcmp(command, "notepad-select") == 0 && n >= 2) result = CmdNotepadSelect(arg0, arg1);
-    else if (std::strcmp(command, "notepad-selection") == 0) result = CmdNotepadSelection();
-    else if (std::strcmp(command, "notepad-char-point") == 0 && n >= 1) result = CmdNotepadCharPoint(arg0);
-    else if (std::strcmp(command, "block") == 0) result = CmdBlock();
-    else if (std::strcmp(command, "wait-block") == 0) result = CmdWaitBlock(n, args);
-    else if (std::strcmp(command, "wait-no-block") == 0) result = CmdWaitNoBlock(TimeoutArg(n, args, 0));
-    else if (std::strcmp(command, "post") == 0 && n >= 1) result = CmdPost(n, args);
-    else if (std::strcmp(command, "close") == 0 && n >= 1) result = CmdClose(arg0);
-    else if (std::strcmp(command, "wait-window") == 0 && n >= 1) result = CmdWaitWindow(arg0, arg1, TimeoutArg(n, args, 2));
-    else if (std::strcmp(command, "wait-no-window") == 0 && n >= 1) result = CmdWaitNoWindow(arg0, arg1, TimeoutArg(n, args, 2));
-    else if (std::strcmp(command, "window-count") == 0 && n >= 1) result = CmdWindowCount(arg0);
-    else if (std::strcmp(command, "process-info") == 0 && n >= 1) result = CmdProcessInfo(arg0);
-    else if (std::strcmp(command, "wait-process-count") == 0 && n >= 2)
-        result = CmdWaitProcessCount(arg0, arg1, TimeoutArg(n, args, 2));
-    else if (std::strcmp(command, "wait-visible") == 0 && n >= 1) result = CmdWaitVisible(arg0, TimeoutArg(n, args, 1), n > 2 ? args[2] : "");
-    else if (std::strcmp(command, "move-window") == 0 && n >= 5) result = CmdMoveWindow(n, args);
-    else if (std::strcmp(command, "activate") == 0 && n >= 1) result = CmdActivate(arg0, arg1, TimeoutArg(n, args, 2));
-    else if (std::strcmp(command, "foreground") == 0) result = CmdForeground();
-    else if (std::strcmp(command, "dialog-text") == 0 && n >= 1) result = CmdDialogText(arg0, TimeoutArg(n, args, 1));
-    else if (std::strcmp(command, "item-text") == 0 && n >= 2) result = CmdItemText(arg0, arg1);
-    else if (std::strcmp(command, "wait-item-text") == 0 && n >= 3)
-        result = CmdWaitItemText(arg0, arg1, args[2], TimeoutArg(n, args, 3));
-    else if (std::strcmp(command, "item-check") == 0 && n >= 2) result = CmdItemCheck(arg0, arg1);
-    else if (std::strcmp(command, "wait-item-check") == 0 && n >= 3)
-        result = CmdWaitItemCheck(arg0, arg1, args[2], TimeoutArg(n, args, 3));
-    else if (std::strcmp(command, "item-rect") == 0 && n >= 2) result = CmdItemRect(arg0, arg1);
-    else if (std::strcmp(command, "item-focus") == 0 && n >= 1) result = CmdItemFocus(arg0);
-    else if (std::strcmp(command, "window-rect") == 0 && n >= 1) result = CmdWindowRect(arg0, arg1);
-    else if (std::strcmp(command, "window-owner") == 0 && n >= 1) result = CmdWindowOwner(arg0, arg1);
-    else if (std::strcmp(command, "post-window") == 0 && n >= 3) result = CmdPostWindow(n, args);
-    else if (std::strcmp(command, "keystate") == 0 && n >= 1) result = CmdKeyState(arg0);
-    else if (std::strcmp(command, "keylog") == 0 && n >= 1) result = CmdKeylog(arg0);
-    else if (std::strcmp(command, "clipboard-set") == 0 && n >= 1) result = CmdClipboardSet(arg0);
-    else if (std::strcmp(command, "clipboard-clear") == 0) result = CmdClipboardClear();
-    else if (std::strcmp(command, "clipboard-text") == 0) result = CmdClipboardText();
-    else if (std::strcmp(command, "host-hook") == 0 && n >= 1) result = CmdHostHook(n, args);
-    if (result < 0) {
-        Usage();
-        return kExitUsage;
-    }
-    std::fflush(stdout);
-    return result;
+    return Usage();
 }

@@ -54,7 +54,7 @@ case_help_opens_the_shipped_pages() {
 # (to its right and below it) has the picture's blue, not a white strip.
 case_window_outside_the_picture_is_its_background() {
   probe post-window KAMBRELIX '' 143 0 0x203 >/dev/null
-  probe wait-visible KAMBRELIX 5000 >/dev/null || fail "the controller's window does not open"
+  probe wait-visible KAMBRELIX "" 5000 >/dev/null || fail "the controller's window does not open"
   local l t r b shot=$E2E_RUN/window.png x y colour problems=()
   read -r l t r b <<<"$(probe window-rect KAMBRELIX)"
   sleep 0.5

@@ -41,15 +41,15 @@ before_each() {
 # only one of the taskbar's tray, at its right end; should it not be there,
 # the icon's message is posted instead, as the tray would send it.
 show_controller_window() {
-  probe wait-visible KAMBRELIX 0 >/dev/null 2>&1 && return 0
+  probe wait-visible KAMBRELIX "" 0 >/dev/null 2>&1 && return 0
   local tray l t r b
   tray=$(probe window-rect Shell_TrayWnd) || e2e_die "no taskbar: $tray"
   read -r l t r b <<<"$tray"
   xdotool mousemove $((r - 10)) $(((t + b) / 2)) click --repeat 2 --delay 80 1
-  probe wait-visible KAMBRELIX 5000 >/dev/null 2>&1 && return 0
+  probe wait-visible KAMBRELIX "" 5000 >/dev/null 2>&1 && return 0
   e2e_log "e2e: no tray icon at $((r - 10)),$(((t + b) / 2)); posting its double-click message"
   probe post-window KAMBRELIX '' "$ICON_MESSAGE" 0 0x203 >/dev/null
-  probe wait-visible KAMBRELIX 5000 >/dev/null || e2e_die "the controller's window does not open"
+  probe wait-visible KAMBRELIX "" 5000 >/dev/null || e2e_die "the controller's window does not open"
 }
 
 # --- the dialog ------------------------------------------------------------------
@@ -82,7 +82,7 @@ open_rate_dialog() {
   from_euro=$(sed -n 's/^UserFromEuro=//p' <<<"$block")
   text=$(sed -n 's/^UserRateText=//p' <<<"$block")
   probe post "$IDM_USER_DEFINED" >/dev/null || fail "cannot post the User Defined command"
-  probe wait-visible '#32770' 10000 "$RATE_DIALOG" >/dev/null || fail "the rate dialog did not open"
+  probe wait-visible '#32770' "$RATE_DIALOG" 10000 >/dev/null || fail "the rate dialog did not open"
   local main l t r b placed
   main=$(probe window-rect KAMBRELIX) || fail "no controller window"
   read -r l t r b <<<"$main"
