@@ -22,13 +22,13 @@ while [ $# -gt 0 ]; do
     --exports)
       want=$(tr ' ' '\n' <<<"$2" | grep -v '^$' | sort)
       if [ "$exports" != "$want" ]; then
-        echo "exports differ: got [$(echo $exports)], want [$(echo $want)]"; status=1
+        echo "exports differ: got [${exports//$'\n'/ }], want [${want//$'\n'/ }]"; status=1
       fi
       shift 2 ;;
     --imports-within)
-      allowed=$(tr ' ' '\n' <<<"$2" | tr 'A-Z' 'a-z')
+      allowed=$(tr ' ' '\n' <<<"$2" | tr '[:upper:]' '[:lower:]')
       for dll in $imports; do
-        if ! grep -qxF "$(tr 'A-Z' 'a-z' <<<"$dll")" <<<"$allowed"; then
+        if ! grep -qxF "$(tr '[:upper:]' '[:lower:]' <<<"$dll")" <<<"$allowed"; then
           echo "unexpected import: $dll"; status=1
         fi
       done
@@ -45,5 +45,5 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1"; exit 2 ;;
   esac
 done
-[ $status -eq 0 ] && echo "$file: exports [$(echo $exports)], imports [$(echo $imports)]"
+[ $status -eq 0 ] && echo "$file: exports [${exports//$'\n'/ }], imports [${imports//$'\n'/ }]"
 exit $status

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Checks and givens for the cases of the end-to-end suite. Sourced after
 # lib.sh. A case runs in a subshell: fail ends it with its message.
 
@@ -141,8 +142,8 @@ answer_box() {
 
 # Answers a confirmation box that a failed case left open.
 dismiss_dialogs() {
-  local attempt
-  for attempt in 1 2 3; do
+  local _
+  for _ in 1 2 3; do
     probe wait-no-window '#32770' KAMBRELIX 0 >/dev/null 2>&1 && return 0
     (answer_box n) 2>/dev/null && return 0
   done
@@ -198,8 +199,8 @@ taps() {
 # keylog_start are exactly LINES, then ends the logger. The user's own keys
 # interleave with them in the log, so only the synthesised ones count.
 expect_injected() {
-  local got i
-  for i in $(seq 100); do
+  local got
+  for _ in $(seq 100); do
     got=$(keylog_injected)
     [ "$got" = "$1" ] && break
     sleep 0.05
@@ -214,8 +215,8 @@ expect_injected() {
 # and sets E2E_EXIT_CODE to its exit code; fails after 20 s. (Not through
 # $(...): only the shell that started the program can read its exit code.)
 wait_exit() {
-  local i
-  for i in $(seq 400); do
+  local _
+  for _ in $(seq 400); do
     kill -0 "$1" 2>/dev/null || break
     sleep 0.05
   done

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared machinery of the end-to-end suite, the demo and run_controller.sh:
 # a private X server, a Wine prefix (32-bit, or 64-bit with E2E_WINEARCH=win64)
 # with one shared virtual desktop,
@@ -7,6 +8,7 @@
 # Every wait polls for the expected state with a timeout; the few fixed
 # delays are xdotool's gap between keys.
 
+# shellcheck disable=SC2034  # read by the groups
 E2E_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Locales the start-up cases run under, compiled into a private directory so
@@ -99,8 +101,8 @@ e2e_start_xvfb() {
     3>"$displayfile" >"$E2E_LOGS/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   echo "$E2E_XVFB_PID" >"$E2E_RUN/xvfb.pid"
-  local i
-  for i in $(seq 100); do
+  local _
+  for _ in $(seq 100); do
     [ -s "$displayfile" ] && break
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_die "Xvfb did not start: $(cat "$E2E_LOGS/xvfb.log")"
     sleep 0.1
@@ -242,6 +244,7 @@ probe() { e2e_wine "$E2E_PROBE" "$@"; }
 # language-dependent settings (the posted commands run last).
 e2e_start_talvor() {
   e2e_wine_bg "$E2E_LOGS/talvor.log" "$E2E_TALVOR"
+  # shellcheck disable=SC2034  # read by the checks and the groups
   E2E_TALVOR_PID=$E2E_LAST_PID
   probe wait-window KAMBRELIX "" 20000 >/dev/null || e2e_die "the controller's window did not appear"
   probe wait-block EuroKey="${1:-0x23}" 20000 >/dev/null || e2e_die "the controller's block was not filled"
@@ -256,6 +259,7 @@ e2e_start_notepad() {
   else
     e2e_wine_bg "$E2E_LOGS/notepad.log" notepad
   fi
+  # shellcheck disable=SC2034  # read by the groups
   E2E_NOTEPAD_PID=$E2E_LAST_PID
   probe wait-window Notepad "" 20000 >/dev/null || e2e_die "Notepad did not appear"
   [ -z "${E2E_NOTEPAD_BITS:-}" ] || e2e_notepads_are "$E2E_NOTEPAD_BITS" ||
@@ -296,8 +300,8 @@ e2e_activate_notepad() {
 # Num Lock on in the X server and in Wine, as keypad digits need: Wine takes
 # the X state over at a real key, so press one and read the state back.
 e2e_numlock_on() {
-  local attempt state
-  for attempt in 1 2 3; do
+  local state
+  for _ in 1 2 3; do
     xdotool key shift
     state=$(probe keystate 0x90)
     case $state in toggled=1*) return 0 ;; esac

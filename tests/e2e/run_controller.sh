@@ -34,6 +34,7 @@ e2e_wine_env
 e2e_ensure_prefix
 
 # Ctrl+C ends the controller as File, Quit does, so its hook goes with it.
+# shellcheck disable=SC2317  # called by the traps
 quit_controller() {
   probe post 100 >/dev/null 2>&1 || true
 }

@@ -22,7 +22,9 @@ while [ $# -gt 0 ]; do
     --talvor) talvor=$2; shift 2 ;;
     --hook) hook=$2; shift 2 ;;
     --probe) probe_exe=$2; shift 2 ;;
-    --eurorate) E2E_EURORATE=$2; shift 2 ;;
+    --eurorate)
+      # shellcheck disable=SC2034  # read by user_rate
+      E2E_EURORATE=$2; shift 2 ;;
     --beside) E2E_EXTRA_BINARIES+=("$2"); shift 2 ;;
     --win64) E2E_WINEARCH=win64; shift ;;
     --notepad) E2E_NOTEPAD_BITS=$2; shift 2 ;;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the capture does when the text on screen is not what the keys alone
 # would say: digits beyond the slots, a second decimal key, a click that
 # moves the caret, Shift with a digit key, clipboard text that is no amount
@@ -71,6 +72,7 @@ case_click_moves_the_caret() {
 }
 
 # Shift+4 types a dollar sign on a US layout: only 12 is an amount.
+# shellcheck disable=SC2016  # the dollar signs are text
 case_shift_digit_is_no_digit() {
   type_amount '$12' dollar 1 2
   keys End

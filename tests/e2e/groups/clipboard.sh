@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The euro key with nothing typed: the selection, or the text already on the
 # clipboard, is converted and typed at the caret; with no text at all the
 # key reaches Notepad as usual.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Typed conversions in Notepad: the road of one conversion, both directions,
 # the three options, the four euro keys, edited amounts and a change of
 # setting while Notepad runs. The controller runs on an English system whose

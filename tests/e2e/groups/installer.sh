@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The installer's round trip, in a Wine prefix of its own made afresh: a
 # silent install for the current user, the installed converter converting in
 # Notepad, a silent uninstall that quits it, and nothing of it left after.
@@ -52,6 +53,7 @@ case_install_convert_uninstall() {
   e2e_wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no uninstall entry"
 
   # The installed converter, from where the installer put it.
+  # shellcheck disable=SC2034  # read by e2e_start_talvor
   E2E_TALVOR=$install/TALVOR.exe
   e2e_start_talvor 0x23
   e2e_ready_notepad
@@ -73,8 +75,8 @@ case_install_convert_uninstall() {
   [ "$E2E_EXIT_CODE" = 0 ] || fail "the converter ended with code $E2E_EXIT_CODE"
   expect_no_block
   # The uninstaller goes on from a copy of itself: wait for it to finish.
-  local i
-  for i in $(seq 300); do
+  local _
+  for _ in $(seq 300); do
     [ -e "$install" ] || break
     sleep 0.1
   done

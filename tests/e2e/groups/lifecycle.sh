@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The controller's life: a second start changes nothing, quitting takes the
 # block and the hook away, and a new start begins afresh in the Notepad that
 # kept running all along. Each case starts and quits its own controller.
@@ -81,8 +82,8 @@ case_restart_starts_afresh() {
 # kills and restarts the one conversion is still typed once, in the Notepad
 # that kept running and in a new one.
 case_restart_after_kill() {
-  local round
-  for round in 1 2; do
+  local _
+  for _ in 1 2; do
     e2e_start_talvor 0x23
     kill -KILL "$E2E_TALVOR_PID" || fail "cannot kill the controller (pid $E2E_TALVOR_PID)"
     wait_exit "$E2E_TALVOR_PID"
@@ -118,8 +119,8 @@ case_restart_after_kill() {
 # wait_window_count CLASS N: waits up to 10 s until N top-level windows of
 # CLASS exist.
 wait_window_count() {
-  local i
-  for i in $(seq 200); do
+  local _
+  for _ in $(seq 200); do
     [ "$(probe window-count "$1")" = "$2" ] && return 0
     sleep 0.05
   done

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # 32-bit Windows (the 32-bit prefix), with the 64-bit helper and library
 # beside the controller as the package has them: the controller never tries
 # to start the helper, and converts as ever.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The package as a Windows user meets it: the help pages shipped beside the
 # controller, the euro sign on a layout without AltGr+E, the rates tool for
 # Windows feeding the rate dialog, and the installer's round trip.
@@ -30,13 +31,13 @@ case_help_opens_the_shipped_pages() {
         /d 'C:\windows\system32\cmd.exe /c copy "%1" C:\kbx-opened.htm' /f >/dev/null 2>&1 ||
       fail "cannot set the page opener"
   fi
-  local page command i problems=()
+  local page command problems=()
   for page in 108:index.htm 138:currency.htm; do
     command=${page%%:*}
     page=${page#*:}
     rm -f "$opened"
     probe post "$command" >/dev/null || fail "cannot post command $command"
-    for i in $(seq 100); do
+    for _ in $(seq 100); do
       [ -s "$opened" ] && break
       sleep 0.1
     done
@@ -55,8 +56,8 @@ case_help_opens_the_shipped_pages() {
 case_window_outside_the_picture_is_its_background() {
   probe post-window KAMBRELIX '' 143 0 0x203 >/dev/null
   probe wait-visible KAMBRELIX "" 5000 >/dev/null || fail "the controller's window does not open"
-  local l t r b shot=$E2E_RUN/window.png x y colour problems=()
-  read -r l t r b <<<"$(probe window-rect KAMBRELIX)"
+  local l r b shot=$E2E_RUN/window.png x y colour problems=()
+  read -r l _ r b <<<"$(probe window-rect KAMBRELIX)"
   sleep 0.5
   e2e_screenshot "$shot"
   # Inside the frame, at the bottom right and the bottom left of the client.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The soak: 1000 conversions over all twenty pairs, each pair's amounts typed
 # as one stream of keys with no gap (every key after a euro key is typed
 # ahead of the result), the pair switched by posted commands, every result

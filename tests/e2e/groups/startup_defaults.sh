@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Start-up defaults from the system language and the decimal separator. Each
 # row starts the controller under one language (glibc locale for Wine) and
 # one sDecimal, checks the block, types an amount and its euro key where the

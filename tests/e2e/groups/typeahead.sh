@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Keys typed ahead of a result: typed faster than the hook's own keys come
 # back, they must still reach Notepad after the result and in order, and
 # amounts among them are converted in turn.

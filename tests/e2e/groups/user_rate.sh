@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The user-defined rate dialog: a rate typed or read from eurorate.ini, with
 # or without cents, in either direction, then converted in Notepad; Cancel,
 # the close box and refused entries leave everything as it was.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # 64-bit Windows (a 64-bit prefix): the 64-bit Notepad is what it claims to
 # be, the controller starts one helper, 64-bit and 32-bit Notepads open at
 # once convert in turn, and once the controller is gone, by Quit or killed,
@@ -29,8 +30,8 @@ notepad_pid() {
 # Windows process id.
 start_notepad32() {
   e2e_wine_bg "$E2E_LOGS/notepad32.log" notepad
-  local i
-  for i in $(seq 100); do
+  local _
+  for _ in $(seq 100); do
     notepad_pid 1 && return 0
     sleep 0.1
   done
@@ -43,8 +44,8 @@ start_notepad32() {
 close_notepad() {
   KBX_NOTEPAD_PID=$1 probe set-notepad-text '' >/dev/null || return 1
   KBX_NOTEPAD_PID=$1 probe close Notepad >/dev/null || return 1
-  local i
-  for i in $(seq 100); do
+  local _
+  for _ in $(seq 100); do
     probe process-info Notepad | grep -q "^pid=$1 " || return 0
     sleep 0.1
   done
@@ -88,7 +89,7 @@ expect_no_conversion() {
 # 64-bit would pass without testing anything.
 case_notepad_under_test_is_64_bit() {
   e2e_notepads_are 64 || fail "the Notepad under test is not 64-bit: $(probe process-info Notepad | tr '\n' ' ')"
-  local notepad32 i
+  local notepad32
   notepad32=$(start_notepad32) ||
     fail "the 32-bit Notepad did not show as WoW64: $(probe process-info Notepad | tr '\n' ' ')"
   probe process-info Notepad | grep -qi "^pid=$notepad32 wow64=1 image=c:\\\\windows\\\\syswow64\\\\notepad.exe$" ||
@@ -114,17 +115,17 @@ case_one_helper_for_one_controller() {
 # too.
 case_both_notepads_convert_in_turn() {
   e2e_start_english_controller
-  local notepad32 later='' i
+  local notepad32 later=''
   notepad32=$(start_notepad32) || fail "the 32-bit Notepad did not start"
-  local round
-  for round in 1 2; do
+  local _
+  for _ in 1 2; do
     KBX_NOTEPAD_PID=$E2E_NOTEPAD64 expect_converts
     KBX_NOTEPAD_PID=$notepad32 expect_converts
   done
   close_notepad "$notepad32" || fail "the 32-bit Notepad did not close"
 
   e2e_wine_bg "$E2E_LOGS/notepad64b.log" start /wait 'C:\windows\sysnative\notepad.exe'
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     later=$(probe process-info Notepad | sed -n 's/^pid=\([0-9]*\) wow64=0 .*/\1/p' | grep -vx "$E2E_NOTEPAD64" | head -n1)
     [ -n "$later" ] && break
     sleep 0.1
