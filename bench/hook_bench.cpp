@@ -101,7 +101,7 @@ void DigitKeyDown(benchmark::State& run) {
     HookState state = StateFor(0, 1000, 655957);
     int typed = 0;
     for (auto _ : run) {
-        benchmark::DoNotOptimize(HANDLEKEYEVENT(state, platform, kHcAction, 0x35, 1));
+        benchmark::DoNotOptimize(HandleKeyEvent(state, platform, kHcAction, 0x35, 1));
         // Keep the digits landing in free slots; one reset per 16 digits.
         if (++typed == kIntegerSlotCount) {
             RESETCAPTURE(state);
@@ -115,7 +115,7 @@ void KeyRelease(benchmark::State& run) {
     Counts counts{};
     const HookPlatform platform = NoOpPlatform(counts);
     HookState state = StateFor(0, 1000, 655957);
-    for (auto _ : run) benchmark::DoNotOptimize(HANDLEKEYEVENT(state, platform, kHcAction, 0x35, kKeyRelease));
+    for (auto _ : run) benchmark::DoNotOptimize(HandleKeyEvent(state, platform, kHcAction, 0x35, kKeyRelease));
 }
 BENCHMARK(KeyRelease);
 
@@ -135,9 +135,9 @@ void TypedConversions(benchmark::State& run, uint8_t code, int32_t scale, int32_
     HookState state = StateFor(code, scale, rate);
     int32_t swallowed = 0;
     for (auto _ : run) {
-        for (const uint32_t key : kKeys) benchmark::DoNotOptimize(HANDLEKEYEVENT(state, platform, kHcAction, key, 1));
+        for (const uint32_t key : kKeys) benchmark::DoNotOptimize(HandleKeyEvent(state, platform, kHcAction, key, 1));
         counts.TypedCount = 0;
-        swallowed += HANDLEKEYEVENT(state, platform, kHcAction, kVkEnd, 1);
+        swallowed += HandleKeyEvent(state, platform, kHcAction, kVkEnd, 1);
         if (!keysComeBack) {
             state.TypeAhead.SentFirst = 0;
             state.TypeAhead.SentCount = 0;
@@ -145,7 +145,7 @@ void TypedConversions(benchmark::State& run, uint8_t code, int32_t scale, int32_
         }
         for (int i = 0; i < counts.TypedCount; ++i)
             benchmark::DoNotOptimize(
-                HANDLEKEYEVENT(state, platform, kHcAction, counts.Typed[i], counts.TypedRelease[i] ? kKeyRelease : 1));
+                HandleKeyEvent(state, platform, kHcAction, counts.Typed[i], counts.TypedRelease[i] ? kKeyRelease : 1));
     }
     run.counters["typed_keys_per_conversion"] = static_cast<double>(counts.KeyEvents) / 2 / static_cast<double>(run.iterations());
     if (swallowed != static_cast<int64_t>(run.iterations())) run.SkipWithError("the euro key was not swallowed every time");

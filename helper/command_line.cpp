@@ -27,7 +27,7 @@ bool Append(Char* out, std::size_t size, std::size_t* length, const Char* text, 
 }  // namespace
 
 template <typename Char>
-bool PATHBESIDE(const Char* modulePath, const Char* fileName, Char* out, std::size_t size) {
+bool PathBeside(const Char* modulePath, const Char* fileName, Char* out, std::size_t size) {
     if (size == 0) return false;
     out[0] = 0;
     std::size_t folderLength = 0;
@@ -44,7 +44,7 @@ bool PATHBESIDE(const Char* modulePath, const Char* fileName, Char* out, std::si
 }
 
 template <typename Char>
-bool FORMATHELPERCOMMANDLINE(const Char* helperPath, uint32_t controllerProcessId, Char* out, std::size_t size) {
+bool FormatHelperCommandLine(const Char* helperPath, uint32_t controllerProcessId, Char* out, std::size_t size) {
     if (size == 0) return false;
     out[0] = 0;
     const std::size_t pathLength = Length(helperPath);
@@ -70,7 +70,7 @@ bool FORMATHELPERCOMMANDLINE(const Char* helperPath, uint32_t controllerProcessI
 }
 
 template <typename Char>
-bool PARSEHELPERCOMMANDLINE(const Char* commandLine, uint32_t* controllerProcessId) {
+bool ParseHelperCommandLine(const Char* commandLine, uint32_t* controllerProcessId) {
     const Char* p = commandLine;
     while (IsBlank(*p)) ++p;
     if (*p == '"') {
@@ -97,9 +97,9 @@ bool PARSEHELPERCOMMANDLINE(const Char* commandLine, uint32_t* controllerProcess
     return true;
 }
 
-template bool PATHBESIDE<char>(const char*, const char*, char*, std::size_t);
-template bool PATHBESIDE<wchar_t>(const wchar_t*, const wchar_t*, wchar_t*, std::size_t);
-template bool FORMATHELPERCOMMANDLINE<char>(const char*, uint32_t, char*, std::size_t);
-template bool FORMATHELPERCOMMANDLINE<wchar_t>(const wchar_t*, uint32_t, wchar_t*, std::size_t);
-template bool PARSEHELPERCOMMANDLINE<char>(const char*, uint32_t*);
-template bool PARSEHELPERCOMMANDLINE<wchar_t>(const wchar_t*, uint32_t*);
+template bool PathBeside<char>(const char*, const char*, char*, std::size_t);
+template bool PathBeside<wchar_t>(const wchar_t*, const wchar_t*, wchar_t*, std::size_t);
+template bool FormatHelperCommandLine<char>(const char*, uint32_t, char*, std::size_t);
+template bool FormatHelperCommandLine<wchar_t>(const wchar_t*, uint32_t, wchar_t*, std::size_t);
+template bool ParseHelperCommandLine<char>(const char*, uint32_t*);
+template bool ParseHelperCommandLine<wchar_t>(const wchar_t*, uint32_t*);

@@ -14,16 +14,16 @@ inline constexpr wchar_t kHelperLibraryFileName[] = L"MERVINTA64.dll";
 // '/') with fileName. False, with out left empty, when the result would not
 // fit in size characters with its zero.
 template <typename Char>
-bool PATHBESIDE(const Char* modulePath, const Char* fileName, Char* out, std::size_t size);
+bool PathBeside(const Char* modulePath, const Char* fileName, Char* out, std::size_t size);
 
 // The helper's command line: the program path in quotes, a space, the
 // process id. False, with out left empty, when it does not fit or the path
 // holds a quote.
 template <typename Char>
-bool FORMATHELPERCOMMANDLINE(const Char* helperPath, uint32_t controllerProcessId, Char* out, std::size_t size);
+bool FormatHelperCommandLine(const Char* helperPath, uint32_t controllerProcessId, Char* out, std::size_t size);
 
 // Reads a whole command line as the helper receives it: the program name
 // (quoted or not), then exactly one decimal process id, nonzero and within 32
 // bits, with blanks around it. Anything else is refused.
 template <typename Char>
-bool PARSEHELPERCOMMANDLINE(const Char* commandLine, uint32_t* controllerProcessId);
+bool ParseHelperCommandLine(const Char* commandLine, uint32_t* controllerProcessId);

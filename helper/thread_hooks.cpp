@@ -14,7 +14,7 @@ int FindThread(const HookedThreadTable& table, uint32_t threadId) {
 
 }  // namespace
 
-HookChoice CHOOSETHREADHOOK(const HookedThreadTable& table, const ThreadCandidate& candidate, uint32_t ownProcessId) {
+HookChoice ChooseThreadHook(const HookedThreadTable& table, const ThreadCandidate& candidate, uint32_t ownProcessId) {
     if (candidate.ProcessId == ownProcessId) return HookChoice::OwnProcess;
     if (candidate.ThreadId == 0 || candidate.CreationTime == 0) return HookChoice::CannotTell;
     const int found = FindThread(table, candidate.ThreadId);
@@ -25,7 +25,7 @@ HookChoice CHOOSETHREADHOOK(const HookedThreadTable& table, const ThreadCandidat
     return HookChoice::Hook;
 }
 
-bool RECORDHOOKEDTHREAD(HookedThreadTable& table, uint32_t threadId, uint64_t creationTime, uintptr_t hook) {
+bool RecordHookedThread(HookedThreadTable& table, uint32_t threadId, uint64_t creationTime, uintptr_t hook) {
     int index = FindThread(table, threadId);
     if (index < 0) {
         if (table.Count == kHookedThreadCapacity) return false;
@@ -35,7 +35,7 @@ bool RECORDHOOKEDTHREAD(HookedThreadTable& table, uint32_t threadId, uint64_t cr
     return true;
 }
 
-int FORGETENDEDTHREADS(HookedThreadTable& table, bool (*isRunning)(void* context, const HookedThread& entry),
+int ForgetEndedThreads(HookedThreadTable& table, bool (*isRunning)(void* context, const HookedThread& entry),
                        void (*forget)(void* context, const HookedThread& entry), void* context) {
     int kept = 0;
     for (int i = 0; i < table.Count; ++i) {
@@ -50,7 +50,7 @@ int FORGETENDEDTHREADS(HookedThreadTable& table, bool (*isRunning)(void* context
     return dropped;
 }
 
-bool ISTHREADEVENT(uint32_t event, int32_t objectId, int32_t childId) {
+bool IsThreadEvent(uint32_t event, int32_t objectId, int32_t childId) {
     if (event == kEventSystemForeground || event == kEventObjectFocus) return true;
     return event == kEventObjectCreate && objectId == kObjIdWindow && childId == kChildIdSelf;
 }

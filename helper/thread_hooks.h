@@ -39,16 +39,16 @@ struct HookedThreadTable {
     int Count;
 };
 
-HookChoice CHOOSETHREADHOOK(const HookedThreadTable& table, const ThreadCandidate& candidate, uint32_t ownProcessId);
+HookChoice ChooseThreadHook(const HookedThreadTable& table, const ThreadCandidate& candidate, uint32_t ownProcessId);
 
 // Records a hook just installed. A thread id already in the table with
 // another creation time belonged to a thread that ended: its entry is
 // replaced. False when the table is full.
-bool RECORDHOOKEDTHREAD(HookedThreadTable& table, uint32_t threadId, uint64_t creationTime, uintptr_t hook);
+bool RecordHookedThread(HookedThreadTable& table, uint32_t threadId, uint64_t creationTime, uintptr_t hook);
 
 // Drops the entries whose thread has ended (isRunning false), handing each
 // to forget first; returns how many were dropped.
-int FORGETENDEDTHREADS(HookedThreadTable& table, bool (*isRunning)(void* context, const HookedThread& entry),
+int ForgetEndedThreads(HookedThreadTable& table, bool (*isRunning)(void* context, const HookedThread& entry),
                        void (*forget)(void* context, const HookedThread& entry), void* context);
 
 // WinEvent numbers the helper listens to.
@@ -59,4 +59,4 @@ inline constexpr uint32_t kEventObjectFocus = 0x8005;
 // Whether a window event may show a thread that reads keys: a window that
 // came to the foreground or took the focus, or a window (not a part of one)
 // that was created.
-bool ISTHREADEVENT(uint32_t event, int32_t objectId, int32_t childId);
+bool IsThreadEvent(uint32_t event, int32_t objectId, int32_t childId);

@@ -13,7 +13,7 @@ bool MayStartHere(HookState& state, const HookPlatform& platform) {
     uint16_t before = 0;
     switch (PeekBeforeCaret(platform, &before)) {
         case TextPeek::Read:
-            if (ISNUMBERCHARACTER(before)) return false;
+            if (IsNumberCharacter(before)) return false;
             RESETCAPTURE(state);  // the number the capture lost is not before the caret
             return true;
         case TextPeek::Unknown:
@@ -30,11 +30,11 @@ bool ISDIGITKEY(uint32_t virtualKey) {
     return (virtualKey >= 0x30 && virtualKey <= 0x39) || (virtualKey >= 0x60 && virtualKey <= 0x69);
 }
 
-bool ISDECIMALKEY(uint32_t virtualKey) {
+bool IsDecimalKey(uint32_t virtualKey) {
     return virtualKey == kVkOemComma || virtualKey == kVkOemPeriod || virtualKey == kVkDecimal;
 }
 
-bool ISSILENTKEY(uint32_t virtualKey) {
+bool IsSilentKey(uint32_t virtualKey) {
     switch (virtualKey) {
         case 0x11: case 0x12: case 0x5B: case 0x5C: case 0xA2: case 0xA3: case 0xA4: case 0xA5:  // Ctrl, Alt, Windows
         case 0x13: case 0x1B: case 0x2C: case 0x2D: case 0x2E: case 0x5D: case 0x90: case 0x91:  // Pause, Esc, Print, Ins, Del, Apps, locks
@@ -45,11 +45,11 @@ bool ISSILENTKEY(uint32_t virtualKey) {
     }
 }
 
-bool ISNUMBERCHARACTER(uint16_t character) {
+bool IsNumberCharacter(uint16_t character) {
     return (character >= '0' && character <= '9') || character == '.' || character == ',';
 }
 
-TypedKey MEANINGOFKEY(const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
+TypedKey MeaningOfKey(const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
     // With Ctrl or Alt held a key types a control character, an AltGr
     // character or a code on the keypad: nothing the capture can follow.
     if ((modifiers & (kControlHeld | kAltHeld)) != 0) return {KeyMeaning::Unknown, 0};
@@ -84,7 +84,7 @@ TypedKey MEANINGOFKEY(const HookPlatform& platform, uint32_t virtualKey, uint8_t
     return {KeyMeaning::Digit, static_cast<uint8_t>(typedNow - '0')};
 }
 
-void ONDIGIT(HookState& state, uint8_t virtualKey) {
+void OnDigit(HookState& state, uint8_t virtualKey) {
     AmountBuffer& amount = state.Amount;
     if (amount.Lost) return;
     // 16 integer slots, and 2 cents slots after a decimal key: a digit beyond
@@ -92,7 +92,7 @@ void ONDIGIT(HookState& state, uint8_t virtualKey) {
     const bool integerPart = amount.SavedPosition == kNoPosition;
     if ((integerPart && amount.WritePosition >= kIntegerSlotCount) || amount.WritePosition >= kSlotCount ||
         amount.KeyCount == kMaxKeyCount) {
-        LOSECAPTURE(state);
+        LoseCapture(state);
         return;
     }
     amount.Slots[amount.WritePosition] = virtualKey;
@@ -100,12 +100,12 @@ void ONDIGIT(HookState& state, uint8_t virtualKey) {
     ++amount.KeyCount;
 }
 
-void ONDECIMAL(HookState& state) {
+void OnDecimal(HookState& state) {
     AmountBuffer& amount = state.Amount;
     if (amount.Lost) return;
     // A second decimal key in one amount makes no amount.
     if (amount.SavedPosition != kNoPosition || amount.KeyCount == kMaxKeyCount) {
-        LOSECAPTURE(state);
+        LoseCapture(state);
         return;
     }
     amount.SavedPosition = amount.WritePosition;
@@ -113,13 +113,13 @@ void ONDECIMAL(HookState& state) {
     ++amount.KeyCount;
 }
 
-void ONBACKSPACE(HookState& state) {
+void OnBackspace(HookState& state) {
     AmountBuffer& amount = state.Amount;
     if (amount.Lost) return;
     // With nothing captured the backspace erases a character the capture
     // never saw, perhaps one of an earlier number.
     if (amount.KeyCount == 0) {
-        LOSECAPTURE(state);
+        LoseCapture(state);
         return;
     }
     --amount.KeyCount;
@@ -136,21 +136,21 @@ void ONBACKSPACE(HookState& state) {
     }
 }
 
-void ONNUMBERKEY(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
-    const TypedKey typed = MEANINGOFKEY(platform, virtualKey, modifiers);
+void OnNumberKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
+    const TypedKey typed = MeaningOfKey(platform, virtualKey, modifiers);
     if (typed.Meaning == KeyMeaning::Other) {
         RESETCAPTURE(state);
         return;
     }
     if (typed.Meaning == KeyMeaning::Unknown || (state.Amount.KeyCount == 0 && !MayStartHere(state, platform))) {
-        LOSECAPTURE(state);
+        LoseCapture(state);
         return;
     }
     if (typed.Meaning == KeyMeaning::Digit) {
         // The code of the main-row key of the digit typed, or the keypad key as it came.
-        ONDIGIT(state, static_cast<uint8_t>(virtualKey >= 0x60 && virtualKey <= 0x69 ? virtualKey : 0x30 + typed.Digit));
+        OnDigit(state, static_cast<uint8_t>(virtualKey >= 0x60 && virtualKey <= 0x69 ? virtualKey : 0x30 + typed.Digit));
     } else {
-        ONDECIMAL(state);
+        OnDecimal(state);
     }
 }
 
@@ -167,16 +167,16 @@ void RESETCAPTURE(HookState& state) {
     for (std::size_t i = 0; i < kResultFieldSize; ++i) state.ConfirmText[kResultFieldOffset + i] = ' ';
 }
 
-void LOSECAPTURE(HookState& state) {
+void LoseCapture(HookState& state) {
     RESETCAPTURE(state);
     state.Amount.Lost = 1;
 }
 
-bool CAPTUREINUSE(const HookState& state) { return state.Amount.KeyCount > 0 || state.Amount.Lost != 0; }
+bool CaptureInUse(const HookState& state) { return state.Amount.KeyCount > 0 || state.Amount.Lost != 0; }
 
-void FOLLOWCARET(HookState& state, const HookPlatform& platform) {
+void FollowCaret(HookState& state, const HookPlatform& platform) {
     const uintptr_t focus = FocusWindow(platform);
-    if (CAPTUREINUSE(state)) {
+    if (CaptureInUse(state)) {
         bool stayed = focus == state.CaptureFocus;
         if (stayed && state.MousePressed) {
             CaretSpot now{};
@@ -189,13 +189,13 @@ void FOLLOWCARET(HookState& state, const HookPlatform& platform) {
     state.CaretKnown = 0;
 }
 
-void NOTECARET(HookState& state, const HookPlatform& platform) {
+void NoteCaret(HookState& state, const HookPlatform& platform) {
     // After a press the caret is no longer the one the key left.
-    if (!CAPTUREINUSE(state) || state.MousePressed) return;
+    if (!CaptureInUse(state) || state.MousePressed) return;
     state.CaretKnown = CaretPosition(platform, &state.Caret) ? 1 : 0;
 }
 
-void ONMOUSEMESSAGE(HookState& state, uint32_t message) {
+void OnMouseMessage(HookState& state, uint32_t message) {
     switch (message) {
         case 0x201: case 0x203:  // left button down, double click
         case 0x204: case 0x206:  // right

@@ -14,13 +14,13 @@ inline constexpr uint32_t kVkOemPeriod = 0xBE;
 inline constexpr uint32_t kVkDecimal = 0x6E;
 
 bool ISDIGITKEY(uint32_t virtualKey);
-bool ISDECIMALKEY(uint32_t virtualKey);
+bool IsDecimalKey(uint32_t virtualKey);
 // Keys that neither type a character that ends a number nor move the caret
 // (Ctrl, Alt, Delete, Insert, Escape, the function keys...), or that may type
 // a digit the capture cannot see: after them a number before the caret may go on.
-bool ISSILENTKEY(uint32_t virtualKey);
+bool IsSilentKey(uint32_t virtualKey);
 // A character that belongs to a number on screen: a digit, "." or ",".
-bool ISNUMBERCHARACTER(uint16_t character);
+bool IsNumberCharacter(uint16_t character);
 
 // What a digit or decimal key types in the hooked thread's keyboard layout
 // with the modifiers held now.
@@ -34,31 +34,31 @@ struct TypedKey {
     KeyMeaning Meaning;
     uint8_t Digit;  // 0..9 for KeyMeaning::Digit
 };
-TypedKey MEANINGOFKEY(const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers);
+TypedKey MeaningOfKey(const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers);
 
-// The handlers of the keys that make an amount. ONDIGIT stores the key code
+// The handlers of the keys that make an amount. OnDigit stores the key code
 // as given (0x30..0x39 or 0x60..0x69).
-void ONDIGIT(HookState& state, uint8_t virtualKey);
-void ONDECIMAL(HookState& state);
-void ONBACKSPACE(HookState& state);
+void OnDigit(HookState& state, uint8_t virtualKey);
+void OnDecimal(HookState& state);
+void OnBackspace(HookState& state);
 // A digit or decimal key as the frame gets it: its meaning in the layout,
 // and, before a new amount is started, the character already before the caret.
-void ONNUMBERKEY(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers);
+void OnNumberKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers);
 
 // The reset at a boundary: nothing captured, and the next digit may start an
 // amount. Ends every conversion and follows every key that is not part of a number.
 void RESETCAPTURE(HookState& state);
 // The reset inside a number the capture cannot follow: nothing is captured
 // until the next boundary.
-void LOSECAPTURE(HookState& state);
+void LoseCapture(HookState& state);
 // Something is captured, or the capture is lost inside a number.
-bool CAPTUREINUSE(const HookState& state);
+bool CaptureInUse(const HookState& state);
 
 // At every key acted on, before its handler: a mouse press since the latest
 // key with the caret no longer where that key left it, or another focus
 // window, is a boundary.
-void FOLLOWCARET(HookState& state, const HookPlatform& platform);
-// At a key release: the caret as the released key left it, for FOLLOWCARET.
-void NOTECARET(HookState& state, const HookPlatform& platform);
+void FollowCaret(HookState& state, const HookPlatform& platform);
+// At a key release: the caret as the released key left it, for FollowCaret.
+void NoteCaret(HookState& state, const HookPlatform& platform);
 // The mouse hook's whole work: a button press may move the caret.
-void ONMOUSEMESSAGE(HookState& state, uint32_t message);
+void OnMouseMessage(HookState& state, uint32_t message);

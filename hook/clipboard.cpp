@@ -43,7 +43,7 @@ bool StripSurroundings(const unsigned char* text, std::size_t* begin, std::size_
 
 }  // namespace
 
-ClipboardReading PARSECLIPBOARDTEXT(HookState& state, const char* rawText, std::size_t size) {
+ClipboardReading ParseClipboardText(HookState& state, const char* rawText, std::size_t size) {
     const unsigned char* text = reinterpret_cast<const unsigned char*>(rawText);
     std::size_t end = 0;
     while (end < size && text[end] != '\0') ++end;
@@ -109,7 +109,7 @@ ClipboardReading PARSECLIPBOARDTEXT(HookState& state, const char* rawText, std::
     return ClipboardReading::Amount;
 }
 
-int32_t CLIPBOARDCAPTURE(HookState& state, const HookPlatform& platform) {
+int32_t ClipboardCapture(HookState& state, const HookPlatform& platform) {
     CopySelection(platform);
     const char* text = nullptr;
     std::size_t size = 0;
@@ -117,21 +117,21 @@ int32_t CLIPBOARDCAPTURE(HookState& state, const HookPlatform& platform) {
         RESETCAPTURE(state);
         return 0;
     }
-    switch (PARSECLIPBOARDTEXT(state, text, size)) {
+    switch (ParseClipboardText(state, text, size)) {
         case ClipboardReading::NotAnAmount:
             CloseClipboardText(platform);
             RESETCAPTURE(state);
             return 0;
         case ClipboardReading::Refused:
             CloseClipboardText(platform);
-            return DECLINECONVERSION(state, platform);
+            return DeclineConversion(state, platform);
         case ClipboardReading::Amount:
             break;
     }
     if (!CONVERTAMOUNT(state)) {
         CloseClipboardText(platform);
-        return DECLINECONVERSION(state, platform);
+        return DeclineConversion(state, platform);
     }
     EmptyAndCloseClipboard(platform);
-    return TYPERESULT(state, platform);
+    return TypeResult(state, platform);
 }

@@ -24,9 +24,9 @@ enum class ClipboardReading : uint8_t {
 // types, and three decimals are refused. Up to 16 integer digits. On Amount
 // the integer digits go into the slots from slot 0 and the decimals into the
 // decimal slots; a text without decimals leaves the decimal slots as they are.
-ClipboardReading PARSECLIPBOARDTEXT(HookState& state, const char* text, std::size_t size);
+ClipboardReading ParseClipboardText(HookState& state, const char* text, std::size_t size);
 
 // The whole capture: copy, read, parse, then convert, empty the clipboard and
 // type. 0 when the clipboard holds no amount (the euro key goes through and
 // the clipboard is left as it is); 1 when a refused number or result beeps.
-int32_t CLIPBOARDCAPTURE(HookState& state, const HookPlatform& platform);
+int32_t ClipboardCapture(HookState& state, const HookPlatform& platform);

@@ -60,10 +60,10 @@ bool CONVERTAMOUNT(HookState& state) {
     uint32_t remainder = 0;
     uint32_t cents = 0;
     if (code < 10) {
-        if (!WIDEDIVIDE(WIDEMULTIPLY(amountValue, scale), rate, &whole, &remainder)) return false;
+        if (!WideDivide(WideMultiply(amountValue, scale), rate, &whole, &remainder)) return false;
         cents = RoundedCents(remainder, rate);
     } else {
-        if (!WIDEDIVIDE(WIDEMULTIPLY(amountValue, rate), scale, &whole, &remainder)) return false;
+        if (!WideDivide(WideMultiply(amountValue, rate), scale, &whole, &remainder)) return false;
         if (withCents) {
             cents = RoundedCents(remainder, scale);
         } else if (2u * remainder >= scale) {  // remainder < Scale < 2^31: no overflow

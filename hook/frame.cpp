@@ -29,40 +29,40 @@ bool IsPassedOver(int32_t code, uint32_t virtualKey, intptr_t lParam) {
 }
 
 int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
-    FOLLOWCARET(state, platform);
+    FollowCaret(state, platform);
     const uint8_t modifiers = Modifiers(platform);
     const bool chord = (modifiers & (kControlHeld | kAltHeld)) != 0;
     if (virtualKey == kVkBack) {
         // Ctrl+Backspace erases a word, Alt+Backspace undoes.
-        if (chord) LOSECAPTURE(state);
-        else ONBACKSPACE(state);
+        if (chord) LoseCapture(state);
+        else OnBackspace(state);
         return 0;
     }
-    if (ISDIGITKEY(virtualKey) || ISDECIMALKEY(virtualKey)) {
-        ONNUMBERKEY(state, platform, virtualKey, modifiers);
+    if (ISDIGITKEY(virtualKey) || IsDecimalKey(virtualKey)) {
+        OnNumberKey(state, platform, virtualKey, modifiers);
         return 0;
     }
     if (virtualKey == state.Settings.EuroKey && !IsTypedByResult(virtualKey)) {
         // An amount with no integer digit counts as nothing captured.
         if (state.Amount.Slots[0] == kEmptySlot) {
-            const int32_t result = CLIPBOARDCAPTURE(state, platform);
+            const int32_t result = ClipboardCapture(state, platform);
             // Let through, the key acts as itself: F12 and Insert leave the caret where it was.
-            if (result == 0 && ISSILENTKEY(virtualKey)) LOSECAPTURE(state);
+            if (result == 0 && IsSilentKey(virtualKey)) LoseCapture(state);
             return result;
         }
-        return CONVERTANDTYPE(state, platform);
+        return ConvertAndType(state, platform);
     }
     // Keys that leave the characters before the caret as they are, and keys
     // pressed with Ctrl or Alt: a number there may go on, so nothing is
     // captured until a boundary. The final Ctrl of a typed result is one.
-    if (chord || ISSILENTKEY(virtualKey)) LOSECAPTURE(state);
+    if (chord || IsSilentKey(virtualKey)) LoseCapture(state);
     else RESETCAPTURE(state);
     return 0;
 }
 
 }  // namespace
 
-int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t code, uintptr_t wParam, intptr_t lParam) {
+int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t code, uintptr_t wParam, intptr_t lParam) {
     if (state.InInstallingProcess) {
         CallNextHook(platform, code, wParam, lParam);
         return 0;
@@ -84,13 +84,13 @@ int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t c
     // A look at the queue without removing comes again to be removed: only
     // that second time does it count as the key arriving.
     const bool arriving = code != kHcNoRemove;
-    if (arriving && !TYPEAHEADIDLE(state.TypeAhead) && HOLDTYPEDAHEAD(state, platform, virtualKey, lParam)) {
+    if (arriving && !TypeAheadIdle(state.TypeAhead) && HoldTypedAhead(state, platform, virtualKey, lParam)) {
         result = 1;
     } else if (settingsRead) {
         if (!IsPassedOver(code, virtualKey, lParam)) result = Dispatch(state, platform, virtualKey);
-        else if (arriving && IsRelease(lParam)) NOTECARET(state, platform);
+        else if (arriving && IsRelease(lParam)) NoteCaret(state, platform);
     }
-    if (arriving && !TYPEAHEADIDLE(state.TypeAhead)) REPLAYHELDKEYS(state, platform);
+    if (arriving && !TypeAheadIdle(state.TypeAhead)) ReplayHeldKeys(state, platform);
     state.BusyFlag = 0;
     return result;
 }

@@ -10,4 +10,4 @@
 inline constexpr int32_t kHcNoRemove = 3;
 
 // Returns 1 to discard the event, 0 to let it reach the application.
-int32_t HANDLEKEYEVENT(HookState& state, const HookPlatform& platform, int32_t code, uintptr_t wParam, intptr_t lParam);
+int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t code, uintptr_t wParam, intptr_t lParam);

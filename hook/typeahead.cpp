@@ -64,17 +64,17 @@ void Hold(TypeAheadRecord& record, uint32_t virtualKey, intptr_t lParam) {
 
 }  // namespace
 
-void SENDKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release) {
+void SendKey(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release) {
     RecordSent(state.TypeAhead, platform, virtualKey, release);
     KeyEvent(platform, virtualKey, release);
 }
 
-void SENDCHARACTER(HookState& state, const HookPlatform& platform, uint16_t character, bool release) {
+void SendCharacter(HookState& state, const HookPlatform& platform, uint16_t character, bool release) {
     RecordSent(state.TypeAhead, platform, kVkPacket, release);
     CharacterEvent(platform, character, release);
 }
 
-bool HOLDTYPEDAHEAD(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
+bool HoldTypedAhead(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
     TypeAheadRecord& record = state.TypeAhead;
     if (record.SentCount == 0 && record.HeldCount == 0) return false;
     const uint32_t now = Milliseconds(platform);
@@ -102,7 +102,7 @@ bool HOLDTYPEDAHEAD(HookState& state, const HookPlatform& platform, uint32_t vir
     return true;
 }
 
-void REPLAYHELDKEYS(HookState& state, const HookPlatform& platform) {
+void ReplayHeldKeys(HookState& state, const HookPlatform& platform) {
     TypeAheadRecord& record = state.TypeAhead;
     if (record.SentOverflow) ForgetSent(record);
     if (record.SentCount == 0 && record.HeldCount > 0) ReplayUpToTheEuroKey(state, platform);

@@ -10,14 +10,14 @@
 // Every key event the hook synthesises goes through here: it is recorded as
 // expected back, with the virtual-key code it will come back with, then
 // sent through the seam.
-void SENDKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release);
+void SendKey(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release);
 // The same for a character sent without a key: it comes back as VK_PACKET.
-void SENDCHARACTER(HookState& state, const HookPlatform& platform, uint16_t character, bool release);
+void SendCharacter(HookState& state, const HookPlatform& platform, uint16_t character, bool release);
 
 // Nothing on its way, nothing held, nothing lost: then neither call below
 // has anything to do. True for nearly every key, so the frame tests it in
 // line and pays for the calls only around a typed result.
-inline bool TYPEAHEADIDLE(const TypeAheadRecord& record) {
+inline bool TypeAheadIdle(const TypeAheadRecord& record) {
     return record.SentCount == 0 && record.HeldCount == 0 && record.SentOverflow == 0;
 }
 
@@ -26,9 +26,9 @@ inline bool TYPEAHEADIDLE(const TypeAheadRecord& record) {
 // it is held back and must be discarded. False when it is to be acted on as
 // usual (a synthesised key coming back, or any key while nothing is on its
 // way).
-bool HOLDTYPEDAHEAD(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam);
+bool HoldTypedAhead(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam);
 
 // Called at the end of each event that was acted on: once nothing is on its
 // way, types the held keys again, up to and including the next euro key
 // press, whose result must come back before the keys after it.
-void REPLAYHELDKEYS(HookState& state, const HookPlatform& platform);
+void ReplayHeldKeys(HookState& state, const HookPlatform& platform);

@@ -8,21 +8,21 @@ namespace {
 
 constexpr uint8_t kVkBackKey = 0x08;
 
-void KeyDown(HookState& state, const HookPlatform& platform, uint8_t virtualKey) { SENDKEY(state, platform, virtualKey, false); }
-void KeyUp(HookState& state, const HookPlatform& platform, uint8_t virtualKey) { SENDKEY(state, platform, virtualKey, true); }
+void KeyDown(HookState& state, const HookPlatform& platform, uint8_t virtualKey) { SendKey(state, platform, virtualKey, false); }
+void KeyUp(HookState& state, const HookPlatform& platform, uint8_t virtualKey) { SendKey(state, platform, virtualKey, true); }
 
 // The block can be written by any program; a separator key that is not one
 // of the three decimal keys could come back as the euro key and convert the
 // typed result again, so anything else types the comma key.
 uint8_t SeparatorKey(const SettingsSnapshot& settings) {
-    return ISDECIMALKEY(settings.DecimalKey) ? settings.DecimalKey : static_cast<uint8_t>(kVkOemComma);
+    return IsDecimalKey(settings.DecimalKey) ? settings.DecimalKey : static_cast<uint8_t>(kVkOemComma);
 }
 
 uint8_t FirstDigitOf(const HookState& state) { return state.FirstDigit < kIntegerSlotCount ? state.FirstDigit : 15; }
 
 // Ctrl+Alt+E where the layout gives the euro sign with it; elsewhere (US,
 // UK, ...) those keys type nothing, and the sign goes as a character.
-void TYPEEUROSIGN(HookState& state, const HookPlatform& platform) {
+void TypeEuroSign(HookState& state, const HookPlatform& platform) {
     if (LayoutTypesEuroWithCtrlAltE(platform)) {
         KeyDown(state, platform, kVkControl);
         KeyDown(state, platform, kVkMenu);
@@ -32,8 +32,8 @@ void TYPEEUROSIGN(HookState& state, const HookPlatform& platform) {
         KeyUp(state, platform, kVkControl);
         return;
     }
-    SENDCHARACTER(state, platform, kEuroSign, false);
-    SENDCHARACTER(state, platform, kEuroSign, true);
+    SendCharacter(state, platform, kEuroSign, false);
+    SendCharacter(state, platform, kEuroSign, true);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void TAPKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey) 
     KeyUp(state, platform, virtualKey);
 }
 
-void FILLCONFIRMTEXT(HookState& state) {
+void FillConfirmText(HookState& state) {
     char* field = state.ConfirmText + kResultFieldOffset;
     std::size_t at = 0;
     for (int slot = FirstDigitOf(state); slot < kIntegerSlotCount; ++slot) field[at++] = static_cast<char>(state.Amount.Slots[slot] - 0x30);
@@ -54,24 +54,24 @@ void FILLCONFIRMTEXT(HookState& state) {
     }
 }
 
-int32_t DECLINECONVERSION(HookState& state, const HookPlatform& platform) {
+int32_t DeclineConversion(HookState& state, const HookPlatform& platform) {
     Beep(platform);
     // The amount stays on screen with the caret after it: digits typed next
     // go on with it.
-    LOSECAPTURE(state);
+    LoseCapture(state);
     return 1;
 }
 
-int32_t TYPERESULT(HookState& state, const HookPlatform& platform) {
+int32_t TypeResult(HookState& state, const HookPlatform& platform) {
     // The keys that answer the question refresh state.Settings; the result is
     // typed with the settings it was converted with.
     const SettingsSnapshot settings = state.Settings;
     const uintptr_t focus = FocusWindow(platform);
     if (settings.ConfirmOn) {
-        FILLCONFIRMTEXT(state);
+        FillConfirmText(state);
         const bool yes = AskYesNo(platform, state.ConfirmText);
         Repaint(platform, focus);
-        if (!yes) return DECLINECONVERSION(state, platform);
+        if (!yes) return DeclineConversion(state, platform);
     }
     if (IsCapsLockOn(platform)) {
         TAPKEY(state, platform, kVkCapital);
@@ -90,18 +90,18 @@ int32_t TYPERESULT(HookState& state, const HookPlatform& platform) {
     }
     if (settings.AppendSymbolOn && settings.ConversionCode < 10) {
         TAPKEY(state, platform, kVkSpace);
-        TYPEEUROSIGN(state, platform);
+        TypeEuroSign(state, platform);
     }
     // This last press empties the capture once the typed keys come back, so
     // the next euro key cannot convert the typed result again.
     TAPKEY(state, platform, kVkControl);
     Beep(platform);
     // The caret stands after the typed result, a number like any other.
-    LOSECAPTURE(state);
+    LoseCapture(state);
     return 1;
 }
 
-int32_t CONVERTANDTYPE(HookState& state, const HookPlatform& platform) {
-    if (!CONVERTAMOUNT(state)) return DECLINECONVERSION(state, platform);
-    return TYPERESULT(state, platform);
+int32_t ConvertAndType(HookState& state, const HookPlatform& platform) {
+    if (!CONVERTAMOUNT(state)) return DeclineConversion(state, platform);
+    return TypeResult(state, platform);
 }

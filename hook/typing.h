@@ -19,15 +19,15 @@ inline constexpr uint16_t kEuroSign = 0x20AC;
 void TAPKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey);
 
 // Writes the result field of ConfirmText from the result in AmountBuffer.
-void FILLCONFIRMTEXT(HookState& state);
+void FillConfirmText(HookState& state);
 
 // Types the result that CONVERTAMOUNT left in AmountBuffer (after the
 // question when ConfirmOn is set) and resets the capture. Always 1: the euro
 // key is swallowed whether the result was typed or declined.
-int32_t TYPERESULT(HookState& state, const HookPlatform& platform);
+int32_t TypeResult(HookState& state, const HookPlatform& platform);
 
 // A conversion that is not typed: a beep, the capture reset, the key swallowed.
-int32_t DECLINECONVERSION(HookState& state, const HookPlatform& platform);
+int32_t DeclineConversion(HookState& state, const HookPlatform& platform);
 
 // The conversion of the captured amount and its typing, or its refusal.
-int32_t CONVERTANDTYPE(HookState& state, const HookPlatform& platform);
+int32_t ConvertAndType(HookState& state, const HookPlatform& platform);

@@ -1,6 +1,6 @@
 #include "hook/wide_math.h"
 
-Wide96 WIDEMULTIPLY(uint64_t factor, uint32_t multiplier) {
+Wide96 WideMultiply(uint64_t factor, uint32_t multiplier) {
     const uint64_t lowProduct = static_cast<uint64_t>(static_cast<uint32_t>(factor)) * multiplier;
     const uint64_t highProduct = static_cast<uint64_t>(static_cast<uint32_t>(factor >> 32)) * multiplier;
     // Both partial products are below 2^64 and the middle sum below 2^33.
@@ -25,7 +25,7 @@ uint32_t DivideStep(uint32_t carry, uint32_t word, uint32_t divisor, uint32_t* n
 
 }  // namespace
 
-bool WIDEDIVIDE(Wide96 dividend, uint32_t divisor, uint64_t* quotient, uint32_t* remainder) {
+bool WideDivide(Wide96 dividend, uint32_t divisor, uint64_t* quotient, uint32_t* remainder) {
     if (divisor == 0) return false;
     // The quotient fits in 64 bits exactly when the top word is below the divisor.
     if (dividend.High >= divisor) return false;

@@ -14,8 +14,8 @@ struct Wide96 {
 };
 
 // The exact product of a 64-bit and a 32-bit unsigned value (always < 2^96).
-Wide96 WIDEMULTIPLY(uint64_t factor, uint32_t multiplier);
+Wide96 WideMultiply(uint64_t factor, uint32_t multiplier);
 
 // Floor division of a 96-bit value by a 32-bit divisor. False, with nothing
 // written, when the divisor is 0 or the quotient does not fit in 64 bits.
-bool WIDEDIVIDE(Wide96 dividend, uint32_t divisor, uint64_t* quotient, uint32_t* remainder);
+bool WideDivide(Wide96 dividend, uint32_t divisor, uint64_t* quotient, uint32_t* remainder);

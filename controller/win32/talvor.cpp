@@ -192,8 +192,8 @@ void StartHelper() {
     static wchar_t commandLine[kPathSize + 16];
     const DWORD length = GetModuleFileNameW(nullptr, ownPath, kPathSize);
     if (length == 0 || length >= kPathSize) return;
-    if (!PATHBESIDE(ownPath, kHelperFileName, helperPath, kPathSize)) return;
-    if (!FORMATHELPERCOMMANDLINE(helperPath, GetCurrentProcessId(), commandLine, kPathSize + 16)) return;
+    if (!PathBeside(ownPath, kHelperFileName, helperPath, kPathSize)) return;
+    if (!FormatHelperCommandLine(helperPath, GetCurrentProcessId(), commandLine, kPathSize + 16)) return;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};

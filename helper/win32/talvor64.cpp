@@ -57,21 +57,21 @@ void ConsiderWindow(HWND window) {
     if (threadId == 0) return;
     ThreadCandidate candidate = {threadId, CreationTimeOf(threadId), processId, ProcessWidth::Unknown};
     if (processId != OwnProcessId) candidate.Width = WidthOf(processId);
-    HookChoice choice = CHOOSETHREADHOOK(Hooked, candidate, OwnProcessId);
-    if (choice == HookChoice::TableFull && FORGETENDEDTHREADS(Hooked, IsRunning, Unhook, nullptr) > 0) {
-        choice = CHOOSETHREADHOOK(Hooked, candidate, OwnProcessId);
+    HookChoice choice = ChooseThreadHook(Hooked, candidate, OwnProcessId);
+    if (choice == HookChoice::TableFull && ForgetEndedThreads(Hooked, IsRunning, Unhook, nullptr) > 0) {
+        choice = ChooseThreadHook(Hooked, candidate, OwnProcessId);
     }
     if (choice != HookChoice::Hook) return;
     // A thread of a process with more rights than the helper refuses the
     // hook; it is tried again at its next event.
     HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, HookProcedure, HookLibrary, threadId);
     if (hook != nullptr) {
-        RECORDHOOKEDTHREAD(Hooked, threadId, candidate.CreationTime, reinterpret_cast<uintptr_t>(hook));
+        RecordHookedThread(Hooked, threadId, candidate.CreationTime, reinterpret_cast<uintptr_t>(hook));
     }
 }
 
 void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG childId, DWORD, DWORD) {
-    if (window != nullptr && ISTHREADEVENT(event, objectId, childId)) ConsiderWindow(window);
+    if (window != nullptr && IsThreadEvent(event, objectId, childId)) ConsiderWindow(window);
 }
 
 BOOL CALLBACK OnTopLevelWindow(HWND window, LPARAM) {
@@ -88,7 +88,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
 
     uint32_t controllerId = 0;
-    if (!PARSEHELPERCOMMANDLINE(GetCommandLineW(), &controllerId)) ExitProcess(kExitBadCommandLine);
+    if (!ParseHelperCommandLine(GetCommandLineW(), &controllerId)) ExitProcess(kExitBadCommandLine);
     HANDLE controller = OpenProcess(SYNCHRONIZE, FALSE, controllerId);
     if (controller == nullptr) ExitProcess(kExitNoController);
 
@@ -97,7 +97,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     static wchar_t ownPath[kPathSize];
     static wchar_t libraryPath[kPathSize];
     const DWORD length = GetModuleFileNameW(nullptr, ownPath, kPathSize);
-    if (length == 0 || length >= kPathSize || !PATHBESIDE(ownPath, kHelperLibraryFileName, libraryPath, kPathSize)) {
+    if (length == 0 || length >= kPathSize || !PathBeside(ownPath, kHelperLibraryFileName, libraryPath, kPathSize)) {
         ExitProcess(kExitNoLibrary);
     }
     // Only the library beside the helper: never one found along the path.

@@ -217,7 +217,7 @@ const HookPlatform Win32Platform = {
 // Runs on every mouse message of every hooked thread: it only notes a
 // button press, which may move the caret without a key.
 LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code >= 0) ONMOUSEMESSAGE(State, static_cast<uint32_t>(wParam));
+    if (code >= 0) OnMouseMessage(State, static_cast<uint32_t>(wParam));
     return CallNextHookEx(MouseHookHandle, code, wParam, lParam);
 }
 
@@ -231,7 +231,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD, LPVOID) {
 }
 
 LRESULT CALLBACK MERVINTAPROC(int code, WPARAM wParam, LPARAM lParam) {
-    return HANDLEKEYEVENT(State, Win32Platform, code, wParam, lParam);
+    return HandleKeyEvent(State, Win32Platform, code, wParam, lParam);
 }
 
 HHOOK WINAPI INSTALLHOOK() {

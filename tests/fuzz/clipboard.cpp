@@ -44,15 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     state.Settings = settings;
     // A decimal key and cents typed before the euro key, as the user may.
     if (setup & 4) {
-        ONDECIMAL(state);
-        for (int i = 0; i < ((setup >> 3) & 3); ++i) ONDIGIT(state, static_cast<uint8_t>(0x30 + input.Byte() % 10));
+        OnDecimal(state);
+        for (int i = 0; i < ((setup >> 3) & 3); ++i) OnDigit(state, static_cast<uint8_t>(0x30 + input.Byte() % 10));
     }
     // The text exactly as large as the clipboard says, so that a read past
     // it is caught.
     std::vector<char> text(data + input.At, data + size);
 
     HookState parsed = state;
-    const ClipboardReading reading = PARSECLIPBOARDTEXT(parsed, text.data(), text.size());
+    const ClipboardReading reading = ParseClipboardText(parsed, text.data(), text.size());
     Require(SameApartFromSlots(parsed, state));
     if (reading != ClipboardReading::Amount) {
         Require(std::memcmp(parsed.Amount.Slots, state.Amount.Slots, kSlotCount) == 0);
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     system.ClipboardText.assign(text.begin(), text.end());
     const uint8_t keyCount = state.Amount.KeyCount;
     state.BusyFlag = 1;  // as the frame sets it around the capture
-    const int32_t result = CLIPBOARDCAPTURE(state, platform);
+    const int32_t result = ClipboardCapture(state, platform);
     Require(result == (reading == ClipboardReading::NotAnAmount ? 0 : 1));
     Require(!system.ClipboardOpen);
     // Emptied exactly when a result was typed; kept otherwise, as it was.

@@ -18,7 +18,7 @@ constexpr uint8_t kMainRowZero = 0x30;
 
 void TypeDigit(HookState& state, uint8_t choice, uint64_t& number) {
     const uint8_t digit = choice % 10;
-    ONDIGIT(state, static_cast<uint8_t>(((choice & 0x80) ? kKeypadZero : kMainRowZero) + digit));
+    OnDigit(state, static_cast<uint8_t>(((choice & 0x80) ? kKeypadZero : kMainRowZero) + digit));
     number = number * 10 + digit;
 }
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     uint64_t cents = 0;
     int centsDigits = 0;
     if (shape & 0x10) {
-        ONDECIMAL(state);
+        OnDecimal(state);
         centsDigits = (shape >> 5) % 3;
         for (int i = 0; i < centsDigits; ++i) TypeDigit(state, input.Byte(), cents);
     }

@@ -58,7 +58,7 @@ struct Session {
     int32_t Deliver(int32_t code, uintptr_t wParam, intptr_t lParam) {
         const AmountBuffer before = State.Amount;
         ++Depth;
-        const int32_t result = HANDLEKEYEVENT(State, Platform, code, wParam, lParam);
+        const int32_t result = HandleKeyEvent(State, Platform, code, wParam, lParam);
         --Depth;
         Require(result == 0 || result == 1);
         if (Depth > 0) {

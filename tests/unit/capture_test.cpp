@@ -14,13 +14,13 @@ void Type(HookState& state, const std::string& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const char c = keys[i];
         if (c >= '0' && c <= '9') {
-            ONDIGIT(state, static_cast<uint8_t>(c));
+            OnDigit(state, static_cast<uint8_t>(c));
         } else if (c == '#') {
-            ONDIGIT(state, static_cast<uint8_t>(0x60 + (keys[++i] - '0')));
+            OnDigit(state, static_cast<uint8_t>(0x60 + (keys[++i] - '0')));
         } else if (c == ',' || c == '.' || c == 'd') {
-            ONDECIMAL(state);
+            OnDecimal(state);
         } else if (c == '<') {
-            ONBACKSPACE(state);
+            OnBackspace(state);
         }
     }
 }
@@ -175,7 +175,7 @@ TEST(Capture, DigitAndDecimalKeyRecognition) {
     for (uint32_t vk = 0; vk < 256; ++vk) {
         const bool digit = (vk >= 0x30 && vk <= 0x39) || (vk >= 0x60 && vk <= 0x69);
         EXPECT_EQ(ISDIGITKEY(vk), digit) << vk;
-        EXPECT_EQ(ISDECIMALKEY(vk), vk == 0xBC || vk == 0xBE || vk == 0x6E) << vk;
+        EXPECT_EQ(IsDecimalKey(vk), vk == 0xBC || vk == 0xBE || vk == 0x6E) << vk;
     }
     EXPECT_FALSE(ISDIGITKEY(0x130));
 }
@@ -216,7 +216,7 @@ TEST(Capture, KeyMeaningFollowsTheLayoutAndTheModifiers) {
         FakeHookSystem system;
         system.Layout = c.Layout;
         const HookPlatform platform = MakeFakeHookPlatform(system);
-        const TypedKey typed = MEANINGOFKEY(platform, c.Key, c.Modifiers);
+        const TypedKey typed = MeaningOfKey(platform, c.Key, c.Modifiers);
         EXPECT_EQ(typed.Meaning, c.Meaning);
         if (c.Meaning == KeyMeaning::Digit) {
             EXPECT_EQ(typed.Digit, c.Digit);
@@ -248,16 +248,16 @@ TEST(Capture, AMousePressKeepsTheAmountOnlyWithTheCaretWhereItWas) {
         FakeHookSystem system;
         const HookPlatform platform = MakeFakeHookPlatform(system);
         HookState state = InitialHookState();
-        FOLLOWCARET(state, platform);
-        ONDIGIT(state, '1');
-        ONDIGIT(state, '2');
+        FollowCaret(state, platform);
+        OnDigit(state, '1');
+        OnDigit(state, '2');
         system.Caret = {0x1234, 2, 0};
-        NOTECARET(state, platform);
-        if (c.Press) ONMOUSEMESSAGE(state, 0x201);
+        NoteCaret(state, platform);
+        if (c.Press) OnMouseMessage(state, 0x201);
         system.HasCaret = c.HasCaret;
         system.Caret = {0x1234, c.CaretX, 0};
         system.Focus = c.Focus;
-        FOLLOWCARET(state, platform);
+        FollowCaret(state, platform);
         EXPECT_EQ(state.Amount.KeyCount, c.KeyCount);
         EXPECT_EQ(state.Amount.Lost, 0);
         EXPECT_EQ(state.MousePressed, 0);
@@ -267,7 +267,7 @@ TEST(Capture, AMousePressKeepsTheAmountOnlyWithTheCaretWhereItWas) {
 TEST(Capture, OnlyButtonPressesMarkTheMouse) {
     for (uint32_t message = 0x200; message <= 0x20E; ++message) {
         HookState state = InitialHookState();
-        ONMOUSEMESSAGE(state, message);
+        OnMouseMessage(state, message);
         const bool press = message == 0x201 || message == 0x203 || message == 0x204 || message == 0x206 ||
                            message == 0x207 || message == 0x209 || message == 0x20B || message == 0x20D;
         EXPECT_EQ(state.MousePressed, press ? 1 : 0) << std::hex << message;

@@ -16,7 +16,7 @@ namespace {
 std::string ParsedSlots(const std::string& text, uint8_t decimalKey = 0xBC) {
     HookState state = InitialHookState();
     state.Settings.DecimalKey = decimalKey;
-    const ClipboardReading reading = PARSECLIPBOARDTEXT(state, text.data(), text.size());
+    const ClipboardReading reading = ParseClipboardText(state, text.data(), text.size());
     if (reading == ClipboardReading::NotAnAmount) return "no amount";
     if (reading == ClipboardReading::Refused) return "refused";
     std::string slots;
@@ -96,7 +96,7 @@ TEST(ClipboardParse, ReadsOneNumberOrNothing) {
 TEST(ClipboardParse, ReadsNoFurtherThanTheSizeItIsGiven) {
     const char text[] = {'1', '2', '3', '4'};  // no zero byte
     HookState state = InitialHookState();
-    EXPECT_EQ(PARSECLIPBOARDTEXT(state, text, 2), ClipboardReading::Amount);
+    EXPECT_EQ(ParseClipboardText(state, text, 2), ClipboardReading::Amount);
     EXPECT_EQ(state.Amount.Slots[0], '1');
     EXPECT_EQ(state.Amount.Slots[1], '2');
     EXPECT_EQ(state.Amount.Slots[2], kEmptySlot);
@@ -104,9 +104,9 @@ TEST(ClipboardParse, ReadsNoFurtherThanTheSizeItIsGiven) {
 
 TEST(ClipboardParse, LeavesThePositionsAndTheKeyCountAlone) {
     HookState state = InitialHookState();
-    ONDECIMAL(state);
-    ONDIGIT(state, '5');
-    EXPECT_EQ(PARSECLIPBOARDTEXT(state, "100", 3), ClipboardReading::Amount);
+    OnDecimal(state);
+    OnDigit(state, '5');
+    EXPECT_EQ(ParseClipboardText(state, "100", 3), ClipboardReading::Amount);
     EXPECT_EQ(state.Amount.Slots[16], '5');  // a text without decimals leaves the typed ones
     EXPECT_EQ(state.Amount.WritePosition, 17);
     EXPECT_EQ(state.Amount.SavedPosition, 0);
@@ -119,7 +119,7 @@ struct ClipboardCaptureTest : ::testing::Test {
     HookState state = InitialHookState();
 
     void SetUp() override { system.Publish(kDefaultSnapshot); }
-    int32_t Press(uint32_t vk) { return HANDLEKEYEVENT(state, platform, 0, vk, 1); }
+    int32_t Press(uint32_t vk) { return HandleKeyEvent(state, platform, 0, vk, 1); }
     std::vector<std::string> ClipboardCalls() const {
         std::vector<std::string> calls;
         for (const std::string& call : system.Calls)

@@ -19,9 +19,9 @@ using u128 = unsigned __int128;
 void Type(HookState& state, const std::string& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const char c = keys[i];
-        if (c >= '0' && c <= '9') ONDIGIT(state, static_cast<uint8_t>(c));
-        else if (c == '#') ONDIGIT(state, static_cast<uint8_t>(0x60 + (keys[++i] - '0')));
-        else if (c == ',') ONDECIMAL(state);
+        if (c >= '0' && c <= '9') OnDigit(state, static_cast<uint8_t>(c));
+        else if (c == '#') OnDigit(state, static_cast<uint8_t>(0x60 + (keys[++i] - '0')));
+        else if (c == ',') OnDecimal(state);
     }
 }
 
@@ -36,10 +36,10 @@ void TypeAmount(HookState& state, uint64_t hundredths, bool keypad) {
         digits[count++] = static_cast<uint8_t>(whole % 10);
         whole /= 10;
     } while (whole != 0);
-    while (count > 0) ONDIGIT(state, static_cast<uint8_t>(base + digits[--count]));
-    ONDECIMAL(state);
-    ONDIGIT(state, static_cast<uint8_t>(base + hundredths / 10 % 10));
-    ONDIGIT(state, static_cast<uint8_t>(base + hundredths % 10));
+    while (count > 0) OnDigit(state, static_cast<uint8_t>(base + digits[--count]));
+    OnDecimal(state);
+    OnDigit(state, static_cast<uint8_t>(base + hundredths / 10 % 10));
+    OnDigit(state, static_cast<uint8_t>(base + hundredths % 10));
 }
 
 void Configure(HookState& state, uint8_t code, int32_t scale, int32_t rate) {
@@ -395,13 +395,13 @@ TEST(WideMath, ProductAndQuotientAgainstTheHostsWideIntegers) {
         const uint64_t factor = i % 2 ? random() : LogUniform(random, 64);
         const uint32_t multiplier = static_cast<uint32_t>(i % 3 ? random() : LogUniform(random, 32));
         const uint32_t divisor = static_cast<uint32_t>(i % 5 == 0 ? random() % 4 : LogUniform(random, 32));
-        const Wide96 product = WIDEMULTIPLY(factor, multiplier);
+        const Wide96 product = WideMultiply(factor, multiplier);
         const u128 exact = u128(factor) * multiplier;
         ASSERT_EQ((u128(product.High) << 64) | (u128(product.Middle) << 32) | product.Low, exact);
         uint64_t quotient = 0;
         uint32_t remainder = 0;
         const bool fits = divisor != 0 && exact / divisor <= UINT64_MAX;
-        ASSERT_EQ(WIDEDIVIDE(product, divisor, &quotient, &remainder), fits) << factor << " " << multiplier << " " << divisor;
+        ASSERT_EQ(WideDivide(product, divisor, &quotient, &remainder), fits) << factor << " " << multiplier << " " << divisor;
         if (fits) {
             ASSERT_EQ(quotient, static_cast<uint64_t>(exact / divisor));
             ASSERT_EQ(remainder, static_cast<uint32_t>(exact % divisor));
@@ -410,9 +410,9 @@ TEST(WideMath, ProductAndQuotientAgainstTheHostsWideIntegers) {
     uint64_t quotient = 0;
     uint32_t remainder = 0;
     // The largest product and divisors around its top word.
-    const Wide96 top = WIDEMULTIPLY(UINT64_MAX, UINT32_MAX);
-    EXPECT_FALSE(WIDEDIVIDE(top, UINT32_MAX - 1, &quotient, &remainder));
-    EXPECT_TRUE(WIDEDIVIDE(top, UINT32_MAX, &quotient, &remainder));
+    const Wide96 top = WideMultiply(UINT64_MAX, UINT32_MAX);
+    EXPECT_FALSE(WideDivide(top, UINT32_MAX - 1, &quotient, &remainder));
+    EXPECT_TRUE(WideDivide(top, UINT32_MAX, &quotient, &remainder));
     EXPECT_EQ(quotient, UINT64_MAX);
     EXPECT_EQ(remainder, 0u);
 }

@@ -184,7 +184,7 @@ struct EditorModel {
         }
         Expose();
         const intptr_t scan = typedByHook ? 0 : static_cast<intptr_t>((0x80u | (vk & 0x7Fu)) << 16);
-        const int32_t result = HANDLEKEYEVENT(state, platform, 0, vk, flags | scan);
+        const int32_t result = HandleKeyEvent(state, platform, 0, vk, flags | scan);
         if (result == 0) Apply(vk, flags);
         return result;
     }
@@ -211,14 +211,14 @@ struct EditorModel {
 
     void Click(std::size_t at) {
         history += " click@" + std::to_string(at);
-        ONMOUSEMESSAGE(state, 0x201);
+        OnMouseMessage(state, 0x201);
         Focused().Caret = at;
-        ONMOUSEMESSAGE(state, 0x202);
+        OnMouseMessage(state, 0x202);
     }
 
     void ClickInto(std::size_t field, std::size_t at) {
         history += " field" + std::to_string(field) + "@" + std::to_string(at);
-        ONMOUSEMESSAGE(state, 0x201);
+        OnMouseMessage(state, 0x201);
         focus = field;
         Focused().Caret = at;
     }

@@ -26,7 +26,7 @@ struct FrameTest : ::testing::Test {
     void SetUp() override { system.Publish(FrancToEuro()); }
 
     int32_t Press(uintptr_t vk, int32_t code = 0, intptr_t lParam = 1) {
-        return HANDLEKEYEVENT(state, platform, code, vk, lParam);
+        return HandleKeyEvent(state, platform, code, vk, lParam);
     }
     void PressAll(const std::vector<uint32_t>& keys) {
         for (uint32_t vk : keys) ASSERT_EQ(Press(vk), 0);
@@ -58,7 +58,7 @@ TEST_F(FrameTest, PassedOverEventsReadTheSettingsCallTheNextHookAndChangeNothing
         const AmountBuffer before = state.Amount;
         system.Calls.clear();
         system.NextHookCalls.clear();
-        EXPECT_EQ(HANDLEKEYEVENT(state, platform, event.Code, event.VirtualKey, event.LParam), 0);
+        EXPECT_EQ(HandleKeyEvent(state, platform, event.Code, event.VirtualKey, event.LParam), 0);
         EXPECT_EQ(0, std::memcmp(&before, &state.Amount, sizeof before));
         // A release while something is captured notes where the key left the caret.
         std::vector<std::string> calls{"ReadSettings", "CallNextHook"};
@@ -201,7 +201,7 @@ TEST_F(FrameTest, ANestedCallFromTheNextHookOnlyPassesOn) {
         system.NextHook = [&](int32_t code, uintptr_t wParam, intptr_t lParam) {
             if (depth == registrations) return;
             ++depth;
-            nestedResults.push_back(HANDLEKEYEVENT(state, platform, code, wParam, lParam));
+            nestedResults.push_back(HandleKeyEvent(state, platform, code, wParam, lParam));
             --depth;
         };
         system.NextHookCalls.clear();

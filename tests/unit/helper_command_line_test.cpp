@@ -14,23 +14,23 @@ TEST(HelperCommandLine, WhatTheControllerWritesTheHelperReadsBack) {
     for (const char* path : paths) {
         for (uint32_t id : ids) {
             char line[300];
-            ASSERT_TRUE(FORMATHELPERCOMMANDLINE(path, id, line, sizeof line));
+            ASSERT_TRUE(FormatHelperCommandLine(path, id, line, sizeof line));
             uint32_t read = 0;
-            EXPECT_TRUE(PARSEHELPERCOMMANDLINE(line, &read)) << line;
+            EXPECT_TRUE(ParseHelperCommandLine(line, &read)) << line;
             EXPECT_EQ(read, id) << line;
         }
     }
     char line[64];
-    ASSERT_TRUE(FORMATHELPERCOMMANDLINE("C:\\K\\TALVOR64.exe", 1234, line, sizeof line));
+    ASSERT_TRUE(FormatHelperCommandLine("C:\\K\\TALVOR64.exe", 1234, line, sizeof line));
     EXPECT_STREQ(line, "\"C:\\K\\TALVOR64.exe\" 1234");
 
     // Wide, as the glue uses them: a folder name outside any code page.
     const wchar_t* widePath = L"C:\\Users\\\u674E\u96F7\\KAMBRELIX\\TALVOR64.exe";
     wchar_t wideLine[80];
-    ASSERT_TRUE(FORMATHELPERCOMMANDLINE(widePath, 4321, wideLine, 80));
+    ASSERT_TRUE(FormatHelperCommandLine(widePath, 4321, wideLine, 80));
     EXPECT_EQ(std::wstring(wideLine), std::wstring(L"\"") + widePath + L"\" 4321");
     uint32_t read = 0;
-    EXPECT_TRUE(PARSEHELPERCOMMANDLINE(wideLine, &read));
+    EXPECT_TRUE(ParseHelperCommandLine(wideLine, &read));
     EXPECT_EQ(read, 4321u);
 }
 
@@ -38,10 +38,10 @@ TEST(HelperCommandLine, ALineThatDoesNotFitOrHoldsAQuoteIsNotWritten) {
     const char* path = "C:\\K\\TALVOR64.exe";
     const std::size_t needed = std::strlen("\"C:\\K\\TALVOR64.exe\" 1234") + 1;
     char line[64];
-    EXPECT_TRUE(FORMATHELPERCOMMANDLINE(path, 1234, line, needed));
-    EXPECT_FALSE(FORMATHELPERCOMMANDLINE(path, 1234, line, needed - 1));
+    EXPECT_TRUE(FormatHelperCommandLine(path, 1234, line, needed));
+    EXPECT_FALSE(FormatHelperCommandLine(path, 1234, line, needed - 1));
     EXPECT_STREQ(line, "");
-    EXPECT_FALSE(FORMATHELPERCOMMANDLINE("C:\\a\"b\\TALVOR64.exe", 1, line, sizeof line));
+    EXPECT_FALSE(FormatHelperCommandLine("C:\\a\"b\\TALVOR64.exe", 1, line, sizeof line));
     EXPECT_STREQ(line, "");
 }
 
@@ -73,7 +73,7 @@ TEST(HelperCommandLine, OnlyOneNonzeroDecimalIdAfterTheProgramName) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Line);
         uint32_t id = 0xDEAD;
-        const bool accepted = PARSEHELPERCOMMANDLINE(row.Line, &id);
+        const bool accepted = ParseHelperCommandLine(row.Line, &id);
         EXPECT_EQ(accepted, row.Accepted);
         EXPECT_EQ(id, row.Accepted ? row.Id : 0xDEADu);
     }
@@ -94,14 +94,14 @@ TEST(HelperCommandLine, TheHelperAndItsLibraryAreLookedForBesideTheRunningProgra
     };
     for (const Row& row : rows) {
         wchar_t out[260];
-        ASSERT_TRUE(PATHBESIDE(row.ModulePath, row.FileName, out, 260));
+        ASSERT_TRUE(PathBeside(row.ModulePath, row.FileName, out, 260));
         EXPECT_EQ(std::wstring(out), std::wstring(row.Expected));
     }
     wchar_t small[17];
-    EXPECT_FALSE(PATHBESIDE(L"C:\\K\\TALVOR.exe", kHelperFileName, small, 17));  // 17 characters and a zero
+    EXPECT_FALSE(PathBeside(L"C:\\K\\TALVOR.exe", kHelperFileName, small, 17));  // 17 characters and a zero
     EXPECT_EQ(small[0], L'\0');
     wchar_t exact[18];
-    EXPECT_TRUE(PATHBESIDE(L"C:\\K\\TALVOR.exe", kHelperFileName, exact, 18));
+    EXPECT_TRUE(PathBeside(L"C:\\K\\TALVOR.exe", kHelperFileName, exact, 18));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ ThreadCandidate Thread64(uint32_t threadId, uint64_t created, uint32_t processId
 
 TEST(HelperThreadHooks, OnlyThreadsOfOther64BitProcessesThatCanBeExamined) {
     HookedThreadTable table = {};
-    ASSERT_TRUE(RECORDHOOKEDTHREAD(table, 7, 1000, 0x70));
+    ASSERT_TRUE(RecordHookedThread(table, 7, 1000, 0x70));
     struct Row {
         const char* What;
         ThreadCandidate Candidate;
@@ -33,7 +33,7 @@ TEST(HelperThreadHooks, OnlyThreadsOfOther64BitProcessesThatCanBeExamined) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.What);
-        EXPECT_EQ(CHOOSETHREADHOOK(table, row.Candidate, kHelperProcess), row.Expected);
+        EXPECT_EQ(ChooseThreadHook(table, row.Candidate, kHelperProcess), row.Expected);
     }
 }
 
@@ -49,9 +49,9 @@ TEST(HelperThreadHooks, EveryWindowEventOfOneThreadGivesItOneHook) {
     std::vector<Event> hooked;
     for (const Event& event : events) {
         const ThreadCandidate candidate = Thread64(event.ThreadId, event.Created);
-        if (CHOOSETHREADHOOK(table, candidate, kHelperProcess) != HookChoice::Hook) continue;
+        if (ChooseThreadHook(table, candidate, kHelperProcess) != HookChoice::Hook) continue;
         hooked.push_back(event);
-        ASSERT_TRUE(RECORDHOOKEDTHREAD(table, event.ThreadId, event.Created, event.ThreadId * 16));
+        ASSERT_TRUE(RecordHookedThread(table, event.ThreadId, event.Created, event.ThreadId * 16));
     }
     ASSERT_EQ(hooked.size(), 4u);  // 10, 11, 12, and the new thread 10
     EXPECT_EQ(hooked[3].Created, 4u);
@@ -65,24 +65,24 @@ void Collect(void* context, const HookedThread& entry) {
 
 TEST(HelperThreadHooks, AFullTableTakesNoMoreUntilEndedThreadsAreForgotten) {
     HookedThreadTable table = {};
-    for (uint32_t i = 1; i <= kHookedThreadCapacity; ++i) ASSERT_TRUE(RECORDHOOKEDTHREAD(table, i, i, i));
+    for (uint32_t i = 1; i <= kHookedThreadCapacity; ++i) ASSERT_TRUE(RecordHookedThread(table, i, i, i));
     const ThreadCandidate newcomer = Thread64(5000, 77);
-    EXPECT_EQ(CHOOSETHREADHOOK(table, newcomer, kHelperProcess), HookChoice::TableFull);
-    EXPECT_FALSE(RECORDHOOKEDTHREAD(table, 5000, 77, 1));
+    EXPECT_EQ(ChooseThreadHook(table, newcomer, kHelperProcess), HookChoice::TableFull);
+    EXPECT_FALSE(RecordHookedThread(table, 5000, 77, 1));
     // A thread already in the table is still recognised, and one that took
     // an ended thread's id can still take its place.
-    EXPECT_EQ(CHOOSETHREADHOOK(table, Thread64(3, 3), kHelperProcess), HookChoice::AlreadyHooked);
-    EXPECT_EQ(CHOOSETHREADHOOK(table, Thread64(3, 99), kHelperProcess), HookChoice::Hook);
+    EXPECT_EQ(ChooseThreadHook(table, Thread64(3, 3), kHelperProcess), HookChoice::AlreadyHooked);
+    EXPECT_EQ(ChooseThreadHook(table, Thread64(3, 99), kHelperProcess), HookChoice::Hook);
 
     std::vector<uint32_t> forgotten;
-    EXPECT_EQ(FORGETENDEDTHREADS(table, RunningIfEven, Collect, &forgotten), kHookedThreadCapacity / 2);
+    EXPECT_EQ(ForgetEndedThreads(table, RunningIfEven, Collect, &forgotten), kHookedThreadCapacity / 2);
     EXPECT_EQ(forgotten.size(), static_cast<std::size_t>(kHookedThreadCapacity / 2));
     EXPECT_EQ(forgotten.front(), 1u);
     EXPECT_EQ(table.Count, kHookedThreadCapacity / 2);
     for (int i = 0; i < table.Count; ++i) EXPECT_EQ(table.Entries[i].ThreadId % 2, 0u);
-    EXPECT_EQ(CHOOSETHREADHOOK(table, Thread64(4, 4), kHelperProcess), HookChoice::AlreadyHooked);
-    EXPECT_EQ(CHOOSETHREADHOOK(table, newcomer, kHelperProcess), HookChoice::Hook);
-    EXPECT_TRUE(RECORDHOOKEDTHREAD(table, 5000, 77, 1));
+    EXPECT_EQ(ChooseThreadHook(table, Thread64(4, 4), kHelperProcess), HookChoice::AlreadyHooked);
+    EXPECT_EQ(ChooseThreadHook(table, newcomer, kHelperProcess), HookChoice::Hook);
+    EXPECT_TRUE(RecordHookedThread(table, 5000, 77, 1));
 }
 
 TEST(HelperThreadHooks, WindowEventsThatPointAtAThread) {
@@ -104,7 +104,7 @@ TEST(HelperThreadHooks, WindowEventsThatPointAtAThread) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Event);
-        EXPECT_EQ(ISTHREADEVENT(row.Event, row.Object, row.Child), row.Expected);
+        EXPECT_EQ(IsThreadEvent(row.Event, row.Object, row.Child), row.Expected);
     }
 }
 

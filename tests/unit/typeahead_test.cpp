@@ -62,7 +62,7 @@ struct Application {
         // A character event carries its character where the scan code and
         // the key flags would be, its release included.
         if (key.VirtualKey == kVkPacket) lParam = static_cast<intptr_t>(0x20AC0001u);
-        const int32_t result = HANDLEKEYEVENT(state, platform, 0, key.VirtualKey, lParam);
+        const int32_t result = HandleKeyEvent(state, platform, 0, key.VirtualKey, lParam);
         for (; InjectedSeen < system.Injected.size(); ++InjectedSeen) {
             const InjectedKey& sent = system.Injected[InjectedSeen];
             if (InjectedSeen >= DropFrom && InjectedSeen < DropTo) continue;
@@ -215,7 +215,7 @@ TEST(TypeAhead, ALookAtTheQueueChangesNothing) {
     const uint16_t sent = app.state.TypeAhead.SentCount;
     const uint16_t held = app.state.TypeAhead.HeldCount;
     for (const QueuedKey& key : app.Queue)
-        EXPECT_EQ(HANDLEKEYEVENT(app.state, app.platform, 3, key.VirtualKey, key.Release ? static_cast<intptr_t>(0xC0000001u) : 1), 0);
+        EXPECT_EQ(HandleKeyEvent(app.state, app.platform, 3, key.VirtualKey, key.Release ? static_cast<intptr_t>(0xC0000001u) : 1), 0);
     EXPECT_EQ(app.state.TypeAhead.SentCount, sent);
     EXPECT_EQ(app.state.TypeAhead.HeldCount, held);
     app.TakeAll();

@@ -76,7 +76,7 @@ TEST_F(TypingTest, TypesTheExactKeySequenceForEachResultAndOptionSet) {
         state.Settings.AppendSymbolOn = c.AppendSymbolOn;
         state.Settings.DecimalKey = c.DecimalKey;
         SetResult(state, c.Whole, c.Cents, c.KeyCount);
-        EXPECT_EQ(TYPERESULT(state, platform), 1);
+        EXPECT_EQ(TypeResult(state, platform), 1);
         EXPECT_EQ(KeyText(system.Keys), c.Typed);
         EXPECT_EQ(system.Beeps, 1);
         EXPECT_TRUE(system.Questions.empty());
@@ -99,7 +99,7 @@ TEST_F(TypingTest, GroupsTheWholePartInThreesAtEveryLength) {
             state.Settings.ConversionCode = 17;
             state.Settings.SeparatorOn = separator;
             SetResult(state, digits.substr(0, length), "00", 0);
-            TYPERESULT(state, platform);
+            TypeResult(state, platform);
             EXPECT_EQ(KeyText(system.Keys), (separator ? std::string(grouped[length - 1]) : digits.substr(0, length)) + "^");
         }
     }
@@ -108,7 +108,7 @@ TEST_F(TypingTest, GroupsTheWholePartInThreesAtEveryLength) {
 TEST_F(TypingTest, EachTappedKeyIsADownThenAnUp) {
     state.Settings.AppendSymbolOn = 1;
     SetResult(state, "1234", "56", 2);
-    TYPERESULT(state, platform);
+    TypeResult(state, platform);
     const std::vector<KeyEventRecord> expectedStart = {{0x08, false}, {0x08, true}, {0x08, false}, {0x08, true}, {0x61, false}, {0x61, true}};
     ASSERT_GE(system.Keys.size(), expectedStart.size());
     EXPECT_EQ(std::vector<KeyEventRecord>(system.Keys.begin(), system.Keys.begin() + 6), expectedStart);
@@ -138,7 +138,7 @@ TEST_F(TypingTest, TheQuestionShowsTheResultWithACommaAndNoGrouping) {
         state.Settings.DecimalKey = 0x6E;
         state.Settings.ConversionCode = c.Code;
         SetResult(state, c.Whole, c.Cents, 4);
-        TYPERESULT(state, platform);
+        TypeResult(state, platform);
         ASSERT_EQ(system.Questions.size(), 1u);
         EXPECT_EQ(system.Questions[0], std::string("Result = ") + c.Field + "\rDo you confirm the conversion ?");
         EXPECT_STREQ(state.ConfirmText, kConfirmTextAtRest);  // the reset puts the field back
@@ -149,7 +149,7 @@ TEST_F(TypingTest, YesTypesAfterTheQuestionAndTheRepaint) {
     state.Settings.ConfirmOn = 1;
     SetResult(state, "15", "24", 3);
     system.AnswerYes = true;
-    EXPECT_EQ(TYPERESULT(state, platform), 1);
+    EXPECT_EQ(TypeResult(state, platform), 1);
     ASSERT_GE(system.Calls.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(system.Calls.begin(), system.Calls.begin() + 4),
               (std::vector<std::string>{"FocusWindow", "AskYesNo", "Repaint", "IsCapsLockOn"}));
@@ -161,7 +161,7 @@ TEST_F(TypingTest, NoTypesNothingBeepsAndSwallowsTheKey) {
     state.Settings.ConfirmOn = 1;
     SetResult(state, "15", "24", 3);
     system.AnswerYes = false;
-    EXPECT_EQ(TYPERESULT(state, platform), 1);
+    EXPECT_EQ(TypeResult(state, platform), 1);
     EXPECT_TRUE(system.Keys.empty());
     EXPECT_EQ(system.Beeps, 1);
     EXPECT_EQ(system.Repainted.size(), 1u);
@@ -195,18 +195,18 @@ TEST(ReturnTrip, TheTypedKeysLeaveTheCaptureEmptyAndStartNoConversion) {
                             system.Publish(settings);
                             HookPlatform platform = MakeFakeHookPlatform(system);
                             HookState state = InitialHookState();
-                            for (uint32_t vk : {'1', '2', '3', '4', '5', '6', '7'}) HANDLEKEYEVENT(state, platform, 0, vk, 1);
-                            ASSERT_EQ(HANDLEKEYEVENT(state, platform, 0, euroKey, 1), 1);
+                            for (uint32_t vk : {'1', '2', '3', '4', '5', '6', '7'}) HandleKeyEvent(state, platform, 0, vk, 1);
+                            ASSERT_EQ(HandleKeyEvent(state, platform, 0, euroKey, 1), 1);
                             const std::vector<KeyEventRecord> typed = system.Keys;
                             system.Keys.clear();
                             for (const KeyEventRecord& key : typed)
-                                ASSERT_EQ(HANDLEKEYEVENT(state, platform, 0, key.VirtualKey, key.Release ? static_cast<int32_t>(0xC0000001u) : 1), 0);
+                                ASSERT_EQ(HandleKeyEvent(state, platform, 0, key.VirtualKey, key.Release ? static_cast<int32_t>(0xC0000001u) : 1), 0);
                             EXPECT_TRUE(system.Keys.empty());
                             EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
                             EXPECT_EQ(state.Amount.KeyCount, 0);
                             EXPECT_EQ(state.Amount.SavedPosition, kNoPosition);
                             // And the next euro key goes to the clipboard, not to the typed result.
-                            EXPECT_EQ(HANDLEKEYEVENT(state, platform, 0, euroKey, 1), 0);
+                            EXPECT_EQ(HandleKeyEvent(state, platform, 0, euroKey, 1), 0);
                         }
 }
 
