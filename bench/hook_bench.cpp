@@ -8,12 +8,12 @@
 #include "hook/frame.h"
 #include "hook/hook_state.h"
 #include "hook/platform.h"
+#include "shared/virtual_keys.h"
 
 namespace {
 
 constexpr int32_t kHcAction = 0;
 constexpr int32_t kKeyRelease = static_cast<int32_t>(0xC0000001u);  // transition and previous-state bits
-constexpr uint32_t kVkEnd = 0x23;
 
 // Counts the synthesised key events, so that a refused conversion shows,
 // and keeps the latest ones to hand back as the application would.

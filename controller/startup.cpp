@@ -35,15 +35,7 @@ uint8_t DecimalKeyFor(const char* decimalSeparatorText, uint16_t languageId) {
 }
 
 ControllerSettings InitialControllerSettings() {
-    ControllerSettings settings = {};
-    settings.SeparatorOn = 0;
-    settings.ConfirmOn = 0;
-    settings.AppendSymbolOn = 0;
-    settings.ConversionCode = 0;
-    settings.EuroKey = 0x23;
-    settings.DecimalKey = kVkOemComma;
-    settings.Scale = 1000;
-    settings.Rate = 655957;
+    ControllerSettings settings = kDefaultSnapshot;
     settings.LanguageId = 0;  // set from the system at start-up
     return settings;
 }

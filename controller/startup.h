@@ -9,13 +9,10 @@
 #include "controller/command_ids.h"
 #include "controller/platform.h"
 #include "shared/settings_block.h"
+#include "shared/virtual_keys.h"
 
 inline constexpr uint16_t kLanguageFrenchFrance = 0x040C;
 inline constexpr uint16_t kLanguageFrenchBelgium = 0x080C;
-
-inline constexpr uint8_t kVkOemComma = 0xBC;
-inline constexpr uint8_t kVkOemPeriod = 0xBE;
-inline constexpr uint8_t kVkDecimal = 0x6E;
 
 struct LanguageCurrencyRow {
     uint16_t LanguageId;
@@ -70,7 +67,7 @@ void ApplyLanguageRules(const ControllerPlatform& platform, uint16_t languageId)
 // character counts; an empty text is not ",".
 uint8_t DecimalKeyFor(const char* decimalSeparatorText, uint16_t languageId);
 
-// French Franc into euro, the End key, all options off, the comma key.
+// kDefaultSnapshot, with LanguageId 0 until the system's is known.
 ControllerSettings InitialControllerSettings();
 
 // Every published field in its fixed order, LanguageId again, and 0 at offset 52.

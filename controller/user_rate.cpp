@@ -77,7 +77,7 @@ void AcceptRate(ControllerState& state, const ControllerPlatform& platform, uint
     TrimRateEntry(trimmed, entry, sizeof entry);
     // Refused here, with the dialog left open, so that the published Rate is
     // always the rate the user typed.
-    if (RateNumberOfEntry(entry) >= kRateNumberLimit) {
+    if (RateNumberOfEntry(entry) >= controller::kRateNumberLimit) {
         RefuseEntry(platform, dialog, kRateTooLargeText);
         return;
     }
@@ -138,8 +138,8 @@ uint64_t ReadRateNumber(const char* normalised) {
         const char c = normalised[i];
         if (c < '0' || c > '9') continue;
         number += static_cast<uint64_t>(c - '0') * power;
-        if (number >= kRateNumberLimit) return kRateNumberLimit;
-        if (power < kRateNumberLimit) power *= 10;
+        if (number >= controller::kRateNumberLimit) return controller::kRateNumberLimit;
+        if (power < controller::kRateNumberLimit) power *= 10;
     }
     return number;
 }

@@ -32,8 +32,10 @@ inline constexpr std::size_t kRateReadSize = 64;
 // Any text the field can hold, with ",00000" appended, and its zero byte.
 inline constexpr std::size_t kNormalisedRateSize = kUserRateTextSize + 6;
 inline constexpr std::size_t kRateDecimals = 5;
+namespace controller {
 // Rate must stay below this for the conversion; N at or above it is refused.
 inline constexpr uint64_t kRateNumberLimit = 0x80000000u;
+}  // namespace controller
 
 inline constexpr char kRatesSection[] = "NonEuropeanCurrencies";
 inline constexpr char kRatesFile[] = "eurorate.ini";
@@ -63,7 +65,7 @@ void NormaliseRateText(const char* text, char* out);
 
 // N of a normalised text: its digits up to the fifth character after the
 // separator, read as one number; every other character is skipped. A value
-// of kRateNumberLimit or more is given as kRateNumberLimit.
+// of controller::kRateNumberLimit or more is given as that limit.
 uint64_t ReadRateNumber(const char* normalised);
 
 // N of an entry as the dialog holds it, normalised first.

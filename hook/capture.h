@@ -7,11 +7,7 @@
 
 #include "hook/hook_state.h"
 #include "hook/platform.h"
-
-inline constexpr uint32_t kVkBack = 0x08;
-inline constexpr uint32_t kVkOemComma = 0xBC;
-inline constexpr uint32_t kVkOemPeriod = 0xBE;
-inline constexpr uint32_t kVkDecimal = 0x6E;
+#include "shared/virtual_keys.h"
 
 bool ISDIGITKEY(uint32_t virtualKey);
 bool IsDecimalKey(uint32_t virtualKey);

@@ -1,5 +1,6 @@
 #include "hook/convert.h"
 
+#include "hook/capture.h"
 #include "hook/wide_math.h"
 
 namespace {
@@ -13,10 +14,6 @@ constexpr uint64_t kWholePartLimit = 10000000000000000ULL;  // 10^16
 // remainder < divisor < 2^31, so 200 * remainder + divisor stays below 2^40.
 uint32_t RoundedCents(uint32_t remainder, uint32_t divisor) {
     return static_cast<uint32_t>((200u * static_cast<uint64_t>(remainder) + divisor) / (2u * static_cast<uint64_t>(divisor)));
-}
-
-bool IsDigitKey(uint8_t code) {
-    return (code >= 0x30 && code <= 0x39) || (code >= 0x60 && code <= 0x69);
 }
 
 }  // namespace
@@ -50,7 +47,7 @@ bool CONVERTAMOUNT(HookState& state) {
         const uint8_t slot = amount.Slots[position];
         if (slot == kEmptySlot) continue;
         // Only digit keys and empty slots make an amount.
-        if (!IsDigitKey(slot)) return false;
+        if (!ISDIGITKEY(slot)) return false;
         ADDDIGIT(state, DIGITVALUE(slot), power);
         ++power;
     }

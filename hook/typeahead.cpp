@@ -4,10 +4,9 @@ namespace {
 
 constexpr uintptr_t kReleaseBit = 0x80000000u;
 constexpr uintptr_t kExtendedBit = 0x01000000u;
-// A character without a key: its lParam carries the character instead of a
+// kVkPacket, a character without a key: its lParam carries the character instead of a
 // scan code and the release bit, and it cannot be typed again from its key
 // event.
-constexpr uint8_t kVkPacket = 0xE7;
 
 bool IsRelease(intptr_t lParam) { return (static_cast<uintptr_t>(lParam) & kReleaseBit) != 0; }
 

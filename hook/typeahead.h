@@ -6,6 +6,7 @@
 
 #include "hook/hook_state.h"
 #include "hook/platform.h"
+#include "shared/virtual_keys.h"
 
 // Every key event the hook synthesises goes through here: it is recorded as
 // expected back, with the virtual-key code it will come back with, then

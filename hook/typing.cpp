@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint8_t kVkBackKey = 0x08;
 
 void KeyDown(HookState& state, const HookPlatform& platform, uint8_t virtualKey) { SendKey(state, platform, virtualKey, false); }
 void KeyUp(HookState& state, const HookPlatform& platform, uint8_t virtualKey) { SendKey(state, platform, virtualKey, true); }
@@ -15,7 +14,7 @@ void KeyUp(HookState& state, const HookPlatform& platform, uint8_t virtualKey) {
 // of the three decimal keys could come back as the euro key and convert the
 // typed result again, so anything else types the comma key.
 uint8_t SeparatorKey(const SettingsSnapshot& settings) {
-    return IsDecimalKey(settings.DecimalKey) ? settings.DecimalKey : static_cast<uint8_t>(kVkOemComma);
+    return IsDecimalKey(settings.DecimalKey) ? settings.DecimalKey : kVkOemComma;
 }
 
 uint8_t FirstDigitOf(const HookState& state) { return state.FirstDigit < kIntegerSlotCount ? state.FirstDigit : 15; }
@@ -77,7 +76,7 @@ int32_t TypeResult(HookState& state, const HookPlatform& platform) {
         TAPKEY(state, platform, kVkCapital);
         TAPKEY(state, platform, kVkShift);
     }
-    for (; state.Amount.KeyCount > 0; --state.Amount.KeyCount) TAPKEY(state, platform, kVkBackKey);
+    for (; state.Amount.KeyCount > 0; --state.Amount.KeyCount) TAPKEY(state, platform, kVkBack);
     for (int slot = FirstDigitOf(state); slot < kIntegerSlotCount; ++slot) {
         TAPKEY(state, platform, state.Amount.Slots[slot]);
         const int digitsAfter = 15 - slot;

@@ -6,13 +6,8 @@
 
 #include "hook/hook_state.h"
 #include "hook/platform.h"
+#include "shared/virtual_keys.h"
 
-inline constexpr uint8_t kVkShift = 0x10;
-inline constexpr uint8_t kVkControl = 0x11;
-inline constexpr uint8_t kVkMenu = 0x12;
-inline constexpr uint8_t kVkCapital = 0x14;
-inline constexpr uint8_t kVkSpace = 0x20;
-inline constexpr uint8_t kVkE = 0x45;
 inline constexpr uint16_t kEuroSign = 0x20AC;
 
 // One key-down followed at once by its key-up.

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shared/virtual_keys.h"
+
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the block is little-endian and read with native loads"
 #endif
@@ -51,8 +53,20 @@ struct SettingsSnapshot {
 };
 using ControllerSettings = SettingsSnapshot;
 
-// Values a process works with before it has read any block.
-inline constexpr SettingsSnapshot kDefaultSnapshot = {0, 0, 0, 0, 0x23, 0xBC, 1000, 655957, 0x040C};
+// Values a process works with before it has read any block, and the
+// controller's initial settings: French Franc into euro, the End key, all
+// options off, the comma key.
+inline constexpr SettingsSnapshot kDefaultSnapshot = {
+    .SeparatorOn = 0,
+    .ConfirmOn = 0,
+    .AppendSymbolOn = 0,
+    .ConversionCode = 0,
+    .EuroKey = kVkEnd,
+    .DecimalKey = kVkOemComma,
+    .Scale = 1000,
+    .Rate = 655957,
+    .LanguageId = 0x040C,
+};
 
 // Each store and load is one memory access of the field's width, so a reader
 // in another process never sees a field half written.

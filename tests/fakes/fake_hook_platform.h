@@ -10,9 +10,9 @@
 
 #include "hook/platform.h"
 #include "shared/settings_block.h"
+#include "shared/virtual_keys.h"
 
 // A character event (CharacterEvent) records as VK_PACKET with its character.
-inline constexpr uint8_t kVkPacket = 0xE7;
 struct KeyEventRecord {
     uint8_t VirtualKey;
     bool Release;

@@ -28,7 +28,7 @@ void CheckProfileValue(const std::string& value) {
     }
     Require(decimals <= kProfileDecimals);
     for (int d = decimals < 0 ? 0 : decimals; d < kProfileDecimals; ++d) number *= 10;
-    Require(number >= 1 && number < kRateNumberLimit);
+    Require(number >= 1 && number < eurorate::kRateNumberLimit);
 }
 
 }  // namespace

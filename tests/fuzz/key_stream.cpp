@@ -29,7 +29,6 @@ constexpr intptr_t kPressFlags = 0x001E0001;
 constexpr intptr_t kReleaseFlags = static_cast<intptr_t>(0xC01E0001u);
 constexpr intptr_t kTypedPressFlags = 0x00000001;
 constexpr intptr_t kTypedReleaseFlags = static_cast<intptr_t>(0xC0000001u);
-constexpr uint8_t kVkBackspace = 0x08;
 constexpr uint8_t kKeypadZero = 0x60;
 constexpr uint8_t kEuroKeys[] = {0xDE, 0x23, 0x7B, 0x2D};
 constexpr uint8_t kDecimalKeys[] = {0xBC, 0xBE, 0x6E};
@@ -205,7 +204,7 @@ std::vector<KeyEventRecord> ExpectedTyping(const SettingsSnapshot& settings, boo
         taps.push_back(kVkCapital);
         taps.push_back(kVkShift);
     }
-    for (int i = 0; i < erased; ++i) taps.push_back(kVkBackspace);
+    for (int i = 0; i < erased; ++i) taps.push_back(kVkBack);
     char digits[24];
     int count = 0;
     uint64_t whole = result.Whole;
@@ -293,7 +292,7 @@ void RunLeftAlone(Session& s, FuzzInput& input) {
             ++kept;
         }
         if ((shape & 0x10) && integerDigits > 1) {
-            s.Press(kVkBackspace);
+            s.Press(kVkBack);
             whole /= 10;
             --kept;
         }

@@ -30,7 +30,7 @@ uint64_t ExactRateNumber(const std::string& text) {
             places = 0;
         } else if (places < 0) {
             whole = whole * 10 + static_cast<uint64_t>(c - '0');
-            if (whole > kRateNumberLimit) whole = kRateNumberLimit;  // beyond any accepted rate
+            if (whole > controller::kRateNumberLimit) whole = controller::kRateNumberLimit;  // beyond any accepted rate
         } else if (places < 5) {
             decimals = decimals * 10 + static_cast<uint64_t>(c - '0');
             ++places;
@@ -56,7 +56,7 @@ void CheckNormalisation(const std::string& text) {
     char normalised[kNormalisedRateSize];
     NormaliseRateText(field, normalised);
     const uint64_t number = ReadRateNumber(normalised);
-    Require(number <= kRateNumberLimit);
+    Require(number <= controller::kRateNumberLimit);
     // A normalised text normalises to itself, as far as the field keeps it.
     char kept[kUserRateTextSize] = {};
     std::memcpy(kept, normalised, kUserRateTextSize - 1);
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(taken.size() < kRateEntrySize && IsPlain(taken));
     Require(entry.find(taken) != std::string::npos);
     const uint64_t number = ExactRateNumber(taken);
-    Require(number < kRateNumberLimit);
+    Require(number < controller::kRateNumberLimit);
     const int32_t rate = static_cast<int32_t>(Load32(fake.Block, kRateField.Offset));
     Require(rate == (number == 0 ? 100000 : static_cast<int32_t>(number)));
     Require(rate == state.Settings.Rate);

@@ -37,8 +37,8 @@ const RateTextCase kRateTexts[] = {
     {"1.2.3", "1.2.300", 12300},    // only the first separator is one
     {"12.3,4", "12.3,400", 123400},  // the ',' after it is skipped like any other non-digit
     {"21474.83647", "21474.83647", 2147483647},
-    {"21474.83648", "21474.83648", kRateNumberLimit},  // 2^31: at the limit
-    {"99999999999", "99999999999,00000", kRateNumberLimit},
+    {"21474.83648", "21474.83648", controller::kRateNumberLimit},  // 2^31: at the limit
+    {"99999999999", "99999999999,00000", controller::kRateNumberLimit},
     {"00000000001", "00000000001,00000", 100000},  // 11 characters, no separator: 17 after
 };
 

@@ -15,6 +15,7 @@
 #include "hook/capture.h"
 #include "hook/frame.h"
 #include "hook/hook_state.h"
+#include "shared/virtual_keys.h"
 #include "tests/fakes/fake_hook_platform.h"
 #include "tests/reference/exact_conversion.h"
 
@@ -22,9 +23,6 @@ namespace {
 
 constexpr intptr_t kDown = 1;
 constexpr intptr_t kUp = static_cast<intptr_t>(0xC0000001u);
-constexpr uint8_t kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkRight = 0x27, kVkDelete = 0x2E;
-constexpr uint8_t kVkShiftKey = 0x10, kVkCtrl = 0x11, kVkAlt = 0x12, kVkCaps = 0x14, kVkSpaceKey = 0x20;
-constexpr uint8_t kVkReturn = 0x0D, kVkSemicolon = 0xBA, kVkF12 = 0x7B;
 constexpr char kEuroSign = '\x80';  // as code page 1252 has it
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; }
@@ -46,9 +44,9 @@ char TypedCharacter(uint8_t vk, FakeLayout layout, bool shift, bool caps, bool c
     }
     if (vk == 0xBC) return shift ? (us ? '<' : '?') : ',';
     if (vk == 0xBE) return us ? (shift ? '>' : '.') : (shift ? '.' : ';');
-    if (vk == kVkSemicolon) return shift ? ':' : ';';
+    if (vk == kVkOemSemicolon) return shift ? ':' : ';';
     if (vk >= 'A' && vk <= 'Z') return static_cast<char>((shift != caps) ? vk : vk + 32);
-    if (vk == kVkSpaceKey) return ' ';
+    if (vk == kVkSpace) return ' ';
     return 0;
 }
 
@@ -153,12 +151,12 @@ struct EditorModel {
     // What the application does with a key that reached it.
     void Apply(uint8_t vk, intptr_t flags) {
         const bool down = flags == kDown;
-        if (vk == kVkShiftKey) { shift = down; return; }
-        if (vk == kVkCtrl) { ctrl = down; return; }
-        if (vk == kVkAlt) { alt = down; return; }
+        if (vk == kVkShift) { shift = down; return; }
+        if (vk == kVkControl) { ctrl = down; return; }
+        if (vk == kVkMenu) { alt = down; return; }
         if (!down) return;
         Field& f = Focused();
-        if (vk == kVkCaps) { caps = !caps; return; }
+        if (vk == kVkCapital) { caps = !caps; return; }
         if (vk == 0x08) {
             if (f.Caret > 0) f.Text.erase(--f.Caret, 1);
             return;
@@ -202,11 +200,11 @@ struct EditorModel {
 
     void Key(uint8_t vk, bool withShift = false) {
         if (vk == settings.EuroKey && !withShift) return EuroKey();
-        if (withShift) Event(kVkShiftKey, kDown);
+        if (withShift) Event(kVkShift, kDown);
         Event(vk, kDown);
         DeliverTyped();
         Event(vk, kUp);
-        if (withShift) Event(kVkShiftKey, kUp);
+        if (withShift) Event(kVkShift, kUp);
     }
 
     void Click(std::size_t at) {
@@ -303,8 +301,8 @@ void Play(EditorModel& m, const std::vector<std::string>& script) {
                 else if (c >= 'A' && c <= 'Z') m.Key(static_cast<uint8_t>(c), true);
                 else if (c == ',') m.Key(0xBC);
                 else if (c == '.') m.Key(0xBE, m.layout == FakeLayout::French);
-                else if (c == ' ') m.Key(kVkSpaceKey);
-                else if (c == ':') m.Key(kVkSemicolon, true);
+                else if (c == ' ') m.Key(kVkSpace);
+                else if (c == ':') m.Key(kVkOemSemicolon, true);
                 else if (c == '$') m.Key('4', true);
             }
         } else if (token.size() == 2 && token[0] == 'S') {
@@ -322,7 +320,7 @@ void Play(EditorModel& m, const std::vector<std::string>& script) {
         } else if (token == "x") {
             m.Key(kVkDelete);
         } else if (token == "^") {
-            m.Key(kVkCtrl);
+            m.Key(kVkControl);
         } else if (token[0] == '@') {
             m.Click(std::stoul(token.substr(1)));
         } else if (token.rfind("F@", 0) == 0) {
@@ -498,7 +496,7 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
         // Where the control cannot be read a moved caret is a boundary, so
         // the user is taken to start after it; a readable one needs no help.
         const Field& f = m.Focused();
-        if (!readable && f.Caret > 0 && IsNumberChar(f.Text[f.Caret - 1])) m.Key(kVkSpaceKey);
+        if (!readable && f.Caret > 0 && IsNumberChar(f.Text[f.Caret - 1])) m.Key(kVkSpace);
     };
     for (int step = 0; step < steps && m.failure.empty(); ++step) {
         if (m.Focused().Text.size() > 60) {
@@ -520,7 +518,7 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
         } else if (pick < 58) {
             m.Key(static_cast<uint8_t>('A' + random() % 26), shift);
         } else if (pick < 61) {
-            m.Key(kVkSpaceKey);
+            m.Key(kVkSpace);
         } else if (pick < 65) {
             static const uint8_t kMoves[] = {kVkLeft, kVkRight, kVkHome, kVkEnd};
             m.Key(kMoves[random() % 4]);
@@ -551,13 +549,13 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
             m.system.ClipboardHasText = random() % 2 == 0;
             m.system.ClipboardText = kNotAmounts[random() % 5];
         } else if (pick < 93) {
-            m.Key(kVkCtrl);
+            m.Key(kVkControl);
         } else if (pick < 95) {
             m.Key(kVkDelete);
         } else if (pick < 96) {
-            m.Key(kVkCaps);
+            m.Key(kVkCapital);
         } else if (pick < 97) {
-            m.Key(kVkSemicolon, shift);
+            m.Key(kVkOemSemicolon, shift);
         } else {
             // A long number, at the edge of the slots, sometimes with cents.
             const int digits = 12 + static_cast<int>(random() % 9);

@@ -364,7 +364,7 @@ ProfileRate FormatProfileRate(const std::string& bankText) {
         result.Status = RateStatus::NotPositive;
         return result;
     }
-    if (number >= kRateNumberLimit) {
+    if (number >= eurorate::kRateNumberLimit) {
         result.Status = RateStatus::TooLarge;
         return result;
     }

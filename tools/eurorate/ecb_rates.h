@@ -44,7 +44,9 @@ struct ProfileRate {
 // rate times 100000 below 2^31.
 inline constexpr std::size_t kProfileValueMaxLength = 10;
 inline constexpr int kProfileDecimals = 5;
+namespace eurorate {
 inline constexpr uint64_t kRateNumberLimit = 0x80000000u;
+}  // namespace eurorate
 
 // The bank's text of one rate as a value of the rates file: '.' as the
 // separator, rounded half up to five decimals when it has more, the bank's

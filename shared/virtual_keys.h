@@ -1,0 +1,26 @@
+// The virtual-key codes the code names, as the system numbers them. One byte
+// each: every code fits, and the block keeps the euro and decimal keys in a
+// byte.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr uint8_t kVkBack = 0x08;
+inline constexpr uint8_t kVkReturn = 0x0D;
+inline constexpr uint8_t kVkShift = 0x10;
+inline constexpr uint8_t kVkControl = 0x11;
+inline constexpr uint8_t kVkMenu = 0x12;  // Alt
+inline constexpr uint8_t kVkCapital = 0x14;
+inline constexpr uint8_t kVkSpace = 0x20;
+inline constexpr uint8_t kVkEnd = 0x23;
+inline constexpr uint8_t kVkHome = 0x24;
+inline constexpr uint8_t kVkLeft = 0x25;
+inline constexpr uint8_t kVkRight = 0x27;
+inline constexpr uint8_t kVkDelete = 0x2E;
+inline constexpr uint8_t kVkE = 0x45;
+inline constexpr uint8_t kVkDecimal = 0x6E;  // the keypad's decimal key
+inline constexpr uint8_t kVkF12 = 0x7B;
+inline constexpr uint8_t kVkOemSemicolon = 0xBA;  // VK_OEM_1
+inline constexpr uint8_t kVkOemComma = 0xBC;
+inline constexpr uint8_t kVkOemPeriod = 0xBE;
+inline constexpr uint8_t kVkPacket = 0xE7;  // a character sent without a key
