@@ -56,6 +56,7 @@ int16_t UsKeyScan(void*, char character) {  // digits unshifted on the main row,
     if (character >= '0' && character <= '9') return character;
     return character == ',' ? 0xBC : character == '.' ? 0xBE : -1;
 }
+uintptr_t OneLayout(void*) { return 1; }
 uint8_t NoModifiers(void*) { return 0; }
 TextPeek NothingReadable(void*, uint16_t*) { return TextPeek::Unreadable; }
 
@@ -80,6 +81,7 @@ HookPlatform NoOpPlatform(Counts& counts) {
         .ReplayKey = ReplayNothing,
         .CaretPosition = NoCaret,
         .KeyScan = UsKeyScan,
+        .KeyboardLayout = OneLayout,
         .Modifiers = NoModifiers,
         .PeekBeforeCaret = NothingReadable,
     };

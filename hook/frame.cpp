@@ -28,8 +28,15 @@ bool IsPassedOver(int32_t code, uint32_t virtualKey, intptr_t lParam) {
     return IsRelease(lParam);
 }
 
-int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
-    FollowCaret(state, platform);
+// With nothing captured, a key that cannot start an amount only resets or
+// loses the capture, whatever window has the focus: the focus is asked for
+// (a platform call on every key) only if the capture is in use afterwards.
+bool FocusMayMatter(const HookState& state, uint32_t virtualKey) {
+    return CaptureInUse(state) || virtualKey == kVkBack || ISDIGITKEY(virtualKey) || IsDecimalKey(virtualKey) ||
+           virtualKey == state.Settings.EuroKey;
+}
+
+int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
     const uint8_t modifiers = Modifiers(platform);
     const bool chord = (modifiers & (kControlHeld | kAltHeld)) != 0;
     if (virtualKey == kVkBack) {
@@ -57,6 +64,18 @@ int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtua
     // captured until a boundary. The final Ctrl of a typed result is one.
     if (chord || IsSilentKey(virtualKey)) LoseCapture(state);
     else RESETCAPTURE(state);
+    return 0;
+}
+
+int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
+    if (FocusMayMatter(state, virtualKey)) {
+        FollowCaret(state, platform);
+        return ActOnKey(state, platform, virtualKey);
+    }
+    state.MousePressed = 0;
+    state.CaretKnown = 0;
+    ActOnKey(state, platform, virtualKey);
+    if (CaptureInUse(state)) state.CaptureFocus = FocusWindow(platform);
     return 0;
 }
 

@@ -70,6 +70,18 @@ struct TypeAheadRecord {
     uint32_t LastProgressMs;  // when the oldest sent key was sent, or the latest one came back
 };
 
+// KeyScan's answers for the characters of a number ("0123456789.,"), kept
+// for one layout, and what each main-row number key types in it with and
+// without Shift and Caps Lock: a main-row number key would otherwise ask
+// twelve times.
+inline constexpr int kNumberCharacterCount = 12;
+struct NumberCharacterScans {
+    uintptr_t Layout;
+    uint8_t Filled;
+    int16_t Scan[kNumberCharacterCount];
+    uint8_t Meaning[kNumberCharacterCount][4];  // KeyMeaning << 4 | digit, by Shift (1) and Caps Lock (2)
+};
+
 struct HookState {
     AmountBuffer Amount;
     uint64_t AmountAccumulator;
@@ -88,6 +100,7 @@ struct HookState {
     uint8_t CaretKnown;       // Caret holds the caret after the latest key
     CaretSpot Caret;
     uintptr_t CaptureFocus;   // the focus window at the latest key
+    NumberCharacterScans Scans;
 };
 
 // The state a process starts with: the capture reset, the built-in settings.

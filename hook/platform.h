@@ -74,6 +74,9 @@ struct HookPlatform {
     // VkKeyScanExA gives it: the key in the low byte, the Shift (1), Ctrl (2)
     // and Alt (4) it needs in the high byte; -1 when no key types it.
     int16_t (*KeyScan)(void* context, char character);
+    // An id of the hooked thread's keyboard layout: KeyScan's answers stay
+    // the same while it does.
+    uintptr_t (*KeyboardLayout)(void* context);
     // The modifier keys held and the Caps Lock toggle, as kShiftHeld... bits.
     uint8_t (*Modifiers)(void* context);
     // The character just before the insertion point of the focus window.
@@ -136,6 +139,7 @@ inline bool CaretPosition(const HookPlatform& platform, CaretSpot* spot) {
 inline int16_t KeyScan(const HookPlatform& platform, char character) {
     return platform.KeyScan(platform.Context, character);
 }
+inline uintptr_t KeyboardLayout(const HookPlatform& platform) { return platform.KeyboardLayout(platform.Context); }
 inline uint8_t Modifiers(const HookPlatform& platform) {
     return platform.Modifiers(platform.Context);
 }

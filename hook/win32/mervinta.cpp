@@ -121,27 +121,9 @@ bool CaretPosition(void*, CaretSpot* spot) {
     return true;
 }
 
-// A layout's answers never change, and a main-row key asks for twelve
-// characters on every press: they are kept for the layout last asked about
-// (each VkKeyScanExA is a trip to the window system under Wine).
-HKL ScannedLayout = nullptr;
-int16_t ScannedKeys[128];
-bool Scanned[128];
+int16_t KeyScan(void*, char character) { return VkKeyScanExA(character, GetKeyboardLayout(0)); }
 
-int16_t KeyScan(void*, char character) {
-    const HKL layout = GetKeyboardLayout(0);
-    const unsigned char index = static_cast<unsigned char>(character);
-    if (index >= 128) return VkKeyScanExA(character, layout);
-    if (layout != ScannedLayout) {
-        for (bool& scanned : Scanned) scanned = false;
-        ScannedLayout = layout;
-    }
-    if (!Scanned[index]) {
-        ScannedKeys[index] = VkKeyScanExA(character, layout);
-        Scanned[index] = true;
-    }
-    return ScannedKeys[index];
-}
+uintptr_t KeyboardLayout(void*) { return reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)); }
 
 // One read of the thread's key state instead of four.
 uint8_t Modifiers(void*) {
@@ -210,6 +192,7 @@ const HookPlatform Win32Platform = {
     .ReplayKey = ReplayKey,
     .CaretPosition = CaretPosition,
     .KeyScan = KeyScan,
+    .KeyboardLayout = KeyboardLayout,
     .Modifiers = Modifiers,
     .PeekBeforeCaret = PeekBeforeCaret,
 };

@@ -108,6 +108,12 @@ int16_t KeyScan(void* context, char character) {
     return FakeKeyScan(SystemOf(context).Layout, character);
 }
 
+uintptr_t KeyboardLayout(void* context) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("KeyboardLayout");
+    return static_cast<uintptr_t>(system.Layout) + 1;
+}
+
 uint8_t Modifiers(void* context) {
     FakeHookSystem& system = SystemOf(context);
     system.Calls.push_back("Modifiers");
@@ -157,6 +163,7 @@ HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
         .ReplayKey = ReplayKey,
         .CaretPosition = CaretPosition,
         .KeyScan = KeyScan,
+        .KeyboardLayout = KeyboardLayout,
         .Modifiers = Modifiers,
         .PeekBeforeCaret = PeekBeforeCaret,
     };
