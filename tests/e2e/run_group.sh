@@ -69,7 +69,7 @@ if [ $# -gt 0 ]; then
 else
   mapfile -t cases < <(grep -oE '^case_[A-Za-z0-9_]+' "$here/groups/$group.sh")
 fi
-[ ${#cases[@]} -gt 0 ] || { echo "group $group has no cases yet"; exit 77; }
+[ ${#cases[@]} -gt 0 ] || e2e_die "group $group has no cases"
 
 e2e_session
 group_setup || e2e_die "the set-up of group $group failed"
