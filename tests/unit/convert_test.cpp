@@ -8,22 +8,13 @@
 #include "hook/convert.h"
 #include "hook/hook_state.h"
 #include "hook/wide_math.h"
+#include "tests/fakes/amount_keys.h"
 #include "tests/reference/exact_conversion.h"
 
 namespace {
 
 using u128 = unsigned __int128;
 
-
-// Keys as text: 0-9 main-row digits, #d the keypad digit d, "," a decimal key.
-void Type(HookState& state, const std::string& keys) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const char c = keys[i];
-        if (c >= '0' && c <= '9') OnDigit(state, static_cast<uint8_t>(c));
-        else if (c == '#') OnDigit(state, static_cast<uint8_t>(0x60 + (keys[++i] - '0')));
-        else if (c == ',') OnDecimal(state);
-    }
-}
 
 // Types an amount in hundredths as its whole digits, a decimal key and two
 // cents digits, on the main row or the keypad.
