@@ -149,8 +149,10 @@ void TypedConversions(benchmark::State& run, uint8_t code, int32_t scale, int32_
             benchmark::DoNotOptimize(
                 HandleKeyEvent(state, platform, kHcAction, counts.Typed[i], counts.TypedRelease[i] ? kKeyRelease : 1));
     }
-    run.counters["typed_keys_per_conversion"] = static_cast<double>(counts.KeyEvents) / 2 / static_cast<double>(run.iterations());
-    if (swallowed != static_cast<int64_t>(run.iterations())) run.SkipWithError("the euro key was not swallowed every time");
+    run.counters["typed_keys_per_conversion"] =
+        static_cast<double>(counts.KeyEvents) / 2 / static_cast<double>(run.iterations());
+    if (swallowed != static_cast<int64_t>(run.iterations()))
+        run.SkipWithError("the euro key was not swallowed every time");
 }
 
 void ConversionWithTyping(benchmark::State& run, uint8_t code, int32_t scale, int32_t rate) {

@@ -8,6 +8,8 @@ namespace {
 // Into euro the code is the row and Scale 10^(d-2); out of euro the code is
 // the row plus 10 and Scale 10^(d+2); Rate is the rate per euro with d
 // implied decimals.
+// Two choices a row, one row of the menu each.
+// clang-format off
 const CurrencyChoice kCurrencyChoices[] = {
     {IDM_FRANC_TO_EURO, 0, 1000, 655957}, {IDM_EURO_TO_FRANC, 10, 10000000, 655957},  // 6.55957
     {IDM_MARK_TO_EURO, 1, 1000, 195583}, {IDM_EURO_TO_MARK, 11, 10000000, 195583},  // 1.95583
@@ -20,6 +22,7 @@ const CurrencyChoice kCurrencyChoices[] = {
     {IDM_PESETA_TO_EURO, 8, 10, 166386}, {IDM_EURO_TO_PESETA, 18, 100000, 166386},  // 166.386
     {IDM_ESCUDO_TO_EURO, 9, 10, 200482}, {IDM_EURO_TO_ESCUDO, 19, 100000, 200482},  // 200.482
 };
+// clang-format on
 
 const EuroKeyChoice kEuroKeyChoices[] = {
     {kCommandUpperTwoKey, 0xDE},  // VK_OEM_7: the "²" key of the French layout
@@ -91,17 +94,17 @@ bool HandleMenuCommand(ControllerState& state, const ControllerPlatform& platfor
         return true;
     }
     switch (command) {
-    case kCommandSeparator:
-        ToggleOption(platform, command, state.Settings.SeparatorOn, PublishSeparatorOn);
-        return true;
-    case kCommandConfirmation:
-        ToggleOption(platform, command, state.Settings.ConfirmOn, PublishConfirmOn);
-        return true;
-    case kCommandAppendSymbol:
-        ToggleOption(platform, command, state.Settings.AppendSymbolOn, PublishAppendSymbolOn);
-        return true;
-    default:
-        return false;
+        case kCommandSeparator:
+            ToggleOption(platform, command, state.Settings.SeparatorOn, PublishSeparatorOn);
+            return true;
+        case kCommandConfirmation:
+            ToggleOption(platform, command, state.Settings.ConfirmOn, PublishConfirmOn);
+            return true;
+        case kCommandAppendSymbol:
+            ToggleOption(platform, command, state.Settings.AppendSymbolOn, PublishAppendSymbolOn);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -109,25 +112,25 @@ void HandleCommand(ControllerState& state, const ControllerPlatform& platform, u
     // A control's notification carries its window in lParam: not a command.
     if ((lParam & 0xFFFFu) != 0) return;
     switch (wParam) {
-    case kCommandQuit:
-        Quit(platform);
-        return;
-    case kCommandAbout:
-        ShowMessage(platform, state.MainWindow, kAboutText, kAboutTitle, 0);
-        return;
-    case kCommandHelp:
-        OpenPage(platform, kHelpPage, kHelpCommandLine);
-        return;
-    case kCommandDownloadRates:
-        OpenPage(platform, kRatesPage, kRatesCommandLine);
-        return;
-    case kCommandUserDefined:
-        UserDefinedCommand(state, platform, RunUserRateDialog(platform));
-        return;
-    default:
-        // Identifiers outside the menu's, or with a nonzero upper half, fall
-        // through every table and do nothing.
-        HandleMenuCommand(state, platform, wParam);
-        return;
+        case kCommandQuit:
+            Quit(platform);
+            return;
+        case kCommandAbout:
+            ShowMessage(platform, state.MainWindow, kAboutText, kAboutTitle, 0);
+            return;
+        case kCommandHelp:
+            OpenPage(platform, kHelpPage, kHelpCommandLine);
+            return;
+        case kCommandDownloadRates:
+            OpenPage(platform, kRatesPage, kRatesCommandLine);
+            return;
+        case kCommandUserDefined:
+            UserDefinedCommand(state, platform, RunUserRateDialog(platform));
+            return;
+        default:
+            // Identifiers outside the menu's, or with a nonzero upper half, fall
+            // through every table and do nothing.
+            HandleMenuCommand(state, platform, wParam);
+            return;
     }
 }

@@ -83,8 +83,7 @@ inline void RunCommandLine(const ControllerPlatform& p, const char* commandLine)
 }
 inline int32_t RunUserRateDialog(const ControllerPlatform& p) { return p.RunUserRateDialog(p.Context); }
 inline void PlaceDialog(const ControllerPlatform& p, uintptr_t dialog) { p.PlaceDialog(p.Context, dialog); }
-inline void CheckRadio(const ControllerPlatform& p, uintptr_t dialog, uint32_t first, uint32_t last,
-                       uint32_t checked) {
+inline void CheckRadio(const ControllerPlatform& p, uintptr_t dialog, uint32_t first, uint32_t last, uint32_t checked) {
     p.CheckRadio(p.Context, dialog, first, last, checked);
 }
 inline void SetCheckBox(const ControllerPlatform& p, uintptr_t dialog, uint32_t item, uint32_t checked) {
@@ -93,8 +92,7 @@ inline void SetCheckBox(const ControllerPlatform& p, uintptr_t dialog, uint32_t 
 inline void SetItemText(const ControllerPlatform& p, uintptr_t dialog, uint32_t item, const char* text) {
     p.SetItemText(p.Context, dialog, item, text);
 }
-inline void GetItemText(const ControllerPlatform& p, uintptr_t dialog, uint32_t item, char* buffer,
-                        std::size_t size) {
+inline void GetItemText(const ControllerPlatform& p, uintptr_t dialog, uint32_t item, char* buffer, std::size_t size) {
     p.GetItemText(p.Context, dialog, item, buffer, size);
 }
 inline void FinishDialog(const ControllerPlatform& p, uintptr_t dialog, int32_t result) {

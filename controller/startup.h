@@ -24,28 +24,28 @@ struct LanguageCurrencyRow {
 // country, the table holds the system's other languages of the same country,
 // which had the same money.
 inline constexpr LanguageCurrencyRow LanguageCurrencyTable[] = {
-    {0x0407, IDM_MARK_TO_EURO},  // German (Germany): Deutsche Mark
-    {0x0413, IDM_GUILDER_TO_EURO},  // Dutch (Netherlands): Dutch Guilder
-    {0x040B, IDM_FINNISH_MARK_TO_EURO},  // Finnish: Finnish Mark
-    {0x0C07, IDM_SCHILLING_TO_EURO},  // German (Austria): Schilling
-    {0x1809, IDM_PUNT_TO_EURO},  // English (Ireland): Irish Punt
+    {0x0407, IDM_MARK_TO_EURO},           // German (Germany): Deutsche Mark
+    {0x0413, IDM_GUILDER_TO_EURO},        // Dutch (Netherlands): Dutch Guilder
+    {0x040B, IDM_FINNISH_MARK_TO_EURO},   // Finnish: Finnish Mark
+    {0x0C07, IDM_SCHILLING_TO_EURO},      // German (Austria): Schilling
+    {0x1809, IDM_PUNT_TO_EURO},           // English (Ireland): Irish Punt
     {0x080C, IDM_BELGIAN_FRANC_TO_EURO},  // French (Belgium): Belgian Franc
-    {0x0410, IDM_LIRA_TO_EURO},  // Italian (Italy): Lira
-    {0x040A, IDM_PESETA_TO_EURO},  // Spanish (Spain, traditional sort): Peseta
-    {0x0816, IDM_ESCUDO_TO_EURO},  // Portuguese (Portugal): Escudo
-    {0x0C0A, IDM_PESETA_TO_EURO},  // Spanish (Spain, modern sort), what Spanish systems report
-    {0x0403, IDM_PESETA_TO_EURO},  // Catalan (Spain)
-    {0x042D, IDM_PESETA_TO_EURO},  // Basque (Spain)
-    {0x0456, IDM_PESETA_TO_EURO},  // Galician (Spain)
+    {0x0410, IDM_LIRA_TO_EURO},           // Italian (Italy): Lira
+    {0x040A, IDM_PESETA_TO_EURO},         // Spanish (Spain, traditional sort): Peseta
+    {0x0816, IDM_ESCUDO_TO_EURO},         // Portuguese (Portugal): Escudo
+    {0x0C0A, IDM_PESETA_TO_EURO},         // Spanish (Spain, modern sort), what Spanish systems report
+    {0x0403, IDM_PESETA_TO_EURO},         // Catalan (Spain)
+    {0x042D, IDM_PESETA_TO_EURO},         // Basque (Spain)
+    {0x0456, IDM_PESETA_TO_EURO},         // Galician (Spain)
     {0x0813, IDM_BELGIAN_FRANC_TO_EURO},  // Dutch (Belgium)
-    {0x081D, IDM_FINNISH_MARK_TO_EURO},  // Swedish (Finland)
-    {0x0C3B, IDM_FINNISH_MARK_TO_EURO},  // Sami, Northern (Finland)
-    {0x203B, IDM_FINNISH_MARK_TO_EURO},  // Sami, Skolt (Finland)
-    {0x243B, IDM_FINNISH_MARK_TO_EURO},  // Sami, Inari (Finland)
-    {0x0462, IDM_GUILDER_TO_EURO},  // Frisian (Netherlands)
-    {0x083C, IDM_PUNT_TO_EURO},  // Irish (Ireland)
-    {0x042E, IDM_MARK_TO_EURO},  // Upper Sorbian (Germany)
-    {0x082E, IDM_MARK_TO_EURO},  // Lower Sorbian (Germany)
+    {0x081D, IDM_FINNISH_MARK_TO_EURO},   // Swedish (Finland)
+    {0x0C3B, IDM_FINNISH_MARK_TO_EURO},   // Sami, Northern (Finland)
+    {0x203B, IDM_FINNISH_MARK_TO_EURO},   // Sami, Skolt (Finland)
+    {0x243B, IDM_FINNISH_MARK_TO_EURO},   // Sami, Inari (Finland)
+    {0x0462, IDM_GUILDER_TO_EURO},        // Frisian (Netherlands)
+    {0x083C, IDM_PUNT_TO_EURO},           // Irish (Ireland)
+    {0x042E, IDM_MARK_TO_EURO},           // Upper Sorbian (Germany)
+    {0x082E, IDM_MARK_TO_EURO},           // Lower Sorbian (Germany)
 };
 inline constexpr std::size_t kLanguageCurrencyRows = sizeof LanguageCurrencyTable / sizeof LanguageCurrencyTable[0];
 

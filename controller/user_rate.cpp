@@ -39,9 +39,8 @@ void SetNoCents(const ControllerPlatform& platform, uintptr_t dialog, uint8_t va
 }
 
 void ReadRatesFile(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog, const char* key) {
-    const std::size_t copied =
-        ReadProfileString(platform, kRatesSection, key, state.DecimalSeparatorText, state.RateFileBuffer,
-                          kRateFileBufferSize, kRatesFile);
+    const std::size_t copied = ReadProfileString(platform, kRatesSection, key, state.DecimalSeparatorText,
+                                                 state.RateFileBuffer, kRateFileBufferSize, kRatesFile);
     // One character is what a missing file or key gives with a one-character
     // default; a value of one character cannot be told apart from it.
     // The notice is the dialog's own, so the dialog cannot be used or ended
@@ -177,22 +176,22 @@ void CloseUserRateDialog(ControllerState& state, const ControllerPlatform& platf
 void UserRateDialogCommand(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
                            uint32_t wParam) {
     switch (wParam) {
-    case kControlNoCents:
-        SetNoCents(platform, dialog, static_cast<uint8_t>(ReadUserNoCents(platform) ^ 1));
-        return;
-    case kControlIntoEuro:
-    case kControlFromEuro:
-        PublishUserFromEuro(platform, wParam == kControlFromEuro ? 1 : 0);
-        CheckRadio(platform, dialog, kControlIntoEuro, kControlFromEuro, wParam);
-        return;
-    case kControlOk:
-        AcceptRate(state, platform, dialog);
-        return;
-    case kControlCancel:
-        CloseUserRateDialog(state, platform, dialog);
-        return;
-    default:
-        break;
+        case kControlNoCents:
+            SetNoCents(platform, dialog, static_cast<uint8_t>(ReadUserNoCents(platform) ^ 1));
+            return;
+        case kControlIntoEuro:
+        case kControlFromEuro:
+            PublishUserFromEuro(platform, wParam == kControlFromEuro ? 1 : 0);
+            CheckRadio(platform, dialog, kControlIntoEuro, kControlFromEuro, wParam);
+            return;
+        case kControlOk:
+            AcceptRate(state, platform, dialog);
+            return;
+        case kControlCancel:
+            CloseUserRateDialog(state, platform, dialog);
+            return;
+        default:
+            break;
     }
     for (const CurrencyButton& button : kCurrencyButtons) {
         if (button.Control != wParam) continue;

@@ -41,8 +41,7 @@ inline constexpr char kRatesSection[] = "NonEuropeanCurrencies";
 inline constexpr char kRatesFile[] = "eurorate.ini";
 inline constexpr char kRatesMissingText[] =
     "EURORATE.INI file not found\rThis file contains the latest currencies rates\rDownload it from the Options menu";
-inline constexpr char kRateTooLargeText[] =
-    "This rate is too large.\rThe rate of one euro can be at most 21474.83647.";
+inline constexpr char kRateTooLargeText[] = "This rate is too large.\rThe rate of one euro can be at most 21474.83647.";
 inline constexpr char kRateNotANumberText[] =
     "This rate is not a plain number.\rType only digits, with one '.' or ',' before the decimals, for example "
     "1.0812: no currency sign, no space between the digits.";

@@ -18,9 +18,9 @@ struct ThreadCandidate {
 enum class HookChoice : uint8_t {
     Hook,
     AlreadyHooked,
-    OwnProcess,      // the helper never hooks itself
-    Not64Bit,        // 32-bit processes get the controller's global hook
-    CannotTell,      // the process or the thread could not be examined
+    OwnProcess,  // the helper never hooks itself
+    Not64Bit,    // 32-bit processes get the controller's global hook
+    CannotTell,  // the process or the thread could not be examined
     TableFull,
 };
 

@@ -35,6 +35,8 @@ bool IsDecimalKey(uint32_t virtualKey) {
 }
 
 bool IsSilentKey(uint32_t virtualKey) {
+    // The keys of one kind on one line.
+    // clang-format off
     switch (virtualKey) {
         case 0x11: case 0x12: case 0x5B: case 0x5C: case 0xA2: case 0xA3: case 0xA4: case 0xA5:  // Ctrl, Alt, Windows
         case 0x13: case 0x1B: case 0x2C: case 0x2D: case 0x2E: case 0x5D: case 0x90: case 0x91:  // Pause, Esc, Print, Ins, Del, Apps, locks
@@ -43,6 +45,7 @@ bool IsSilentKey(uint32_t virtualKey) {
         default:
             return virtualKey >= 0x70 && virtualKey <= 0x87;  // function keys
     }
+    // clang-format on
 }
 
 bool IsNumberCharacter(uint16_t character) {
@@ -58,7 +61,8 @@ bool MeaningWithoutLayout(uint32_t virtualKey, uint8_t modifiers, TypedKey* type
     // With Ctrl or Alt held a key types a control character, an AltGr
     // character or a code on the keypad: nothing the capture can follow.
     if ((modifiers & (kControlHeld | kAltHeld)) != 0) *typed = {KeyMeaning::Unknown, 0};
-    else if (virtualKey >= 0x60 && virtualKey <= 0x69) *typed = {KeyMeaning::Digit, static_cast<uint8_t>(virtualKey - 0x60)};
+    else if (virtualKey >= 0x60 && virtualKey <= 0x69)
+        *typed = {KeyMeaning::Digit, static_cast<uint8_t>(virtualKey - 0x60)};
     else if (virtualKey == kVkDecimal) *typed = {KeyMeaning::Decimal, 0};
     else return false;
     return true;
@@ -211,7 +215,8 @@ void OnNumberKey(HookState& state, const HookPlatform& platform, uint32_t virtua
     }
     if (typed.Meaning == KeyMeaning::Digit) {
         // The code of the main-row key of the digit typed, or the keypad key as it came.
-        OnDigit(state, static_cast<uint8_t>(virtualKey >= 0x60 && virtualKey <= 0x69 ? virtualKey : 0x30 + typed.Digit));
+        OnDigit(state,
+                static_cast<uint8_t>(virtualKey >= 0x60 && virtualKey <= 0x69 ? virtualKey : 0x30 + typed.Digit));
     } else {
         OnDecimal(state);
     }
@@ -259,6 +264,8 @@ void NoteCaret(HookState& state, const HookPlatform& platform) {
 }
 
 void OnMouseMessage(HookState& state, uint32_t message) {
+    // The messages of one button on one line.
+    // clang-format off
     switch (message) {
         case 0x201: case 0x203:  // left button down, double click
         case 0x204: case 0x206:  // right
@@ -270,4 +277,5 @@ void OnMouseMessage(HookState& state, uint32_t message) {
         default:
             break;
     }
+    // clang-format on
 }

@@ -65,7 +65,8 @@ ClipboardReading ParseClipboardText(HookState& state, const char* rawText, std::
         if (at == end) break;
         const unsigned char c = text[at];
         // Two numbers side by side, or a word: no amount.
-        if (!(IsPoint(c) || IsGroupingOnly(c)) || at + 1 == end || !IsDigit(text[at + 1])) return ClipboardReading::NotAnAmount;
+        if (!(IsPoint(c) || IsGroupingOnly(c)) || at + 1 == end || !IsDigit(text[at + 1]))
+            return ClipboardReading::NotAnAmount;
         // More groups than 16 digits can make: a number too long.
         if (groups == kMaxGroups) return ClipboardReading::Refused;
         separator[groups] = c;

@@ -13,14 +13,13 @@ constexpr uint64_t kWholePartLimit = 10000000000000000ULL;  // 10^16
 // quotient: 100 for a remainder that rounds up to the next whole unit.
 // remainder < divisor < 2^31, so 200 * remainder + divisor stays below 2^40.
 uint32_t RoundedCents(uint32_t remainder, uint32_t divisor) {
-    return static_cast<uint32_t>((200u * static_cast<uint64_t>(remainder) + divisor) / (2u * static_cast<uint64_t>(divisor)));
+    return static_cast<uint32_t>((200u * static_cast<uint64_t>(remainder) + divisor) /
+                                 (2u * static_cast<uint64_t>(divisor)));
 }
 
 }  // namespace
 
-uint8_t DIGITVALUE(uint8_t keyCode) {
-    return static_cast<uint8_t>(keyCode <= 0x39 ? keyCode - 0x30 : keyCode - 0x60);
-}
+uint8_t DIGITVALUE(uint8_t keyCode) { return static_cast<uint8_t>(keyCode <= 0x39 ? keyCode - 0x30 : keyCode - 0x60); }
 
 void ADDDIGIT(HookState& state, uint8_t value, uint16_t power) {
     uint64_t term = value;

@@ -81,7 +81,8 @@ int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtua
 
 }  // namespace
 
-int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t code, uintptr_t wParam, intptr_t lParam) {
+int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t code, uintptr_t wParam,
+                       intptr_t lParam) {
     if (state.InInstallingProcess) {
         CallNextHook(platform, code, wParam, lParam);
         return 0;

@@ -8,7 +8,7 @@
 #include "hook/platform.h"
 #include "shared/settings_block.h"
 
-inline constexpr int kSlotCount = 18;          // 16 integer slots, then 2 decimal slots
+inline constexpr int kSlotCount = 18;  // 16 integer slots, then 2 decimal slots
 inline constexpr int kIntegerSlotCount = 16;
 inline constexpr int kFirstDecimalSlot = 16;
 inline constexpr uint8_t kEmptySlot = 0xFF;
@@ -41,7 +41,8 @@ static_assert(kConfirmTextSize == 62, "ConfirmText is 61 characters and a zero b
 // euro key would land in the middle of the result. From the moment a result
 // is typed until its last key has come back through the hook, every other
 // key is held back here and typed again after it, in order.
-inline constexpr int kSentKeyCapacity = 2048;  // the longest result is under 600 events; replays add at most kHeldKeyCapacity
+inline constexpr int kSentKeyCapacity =
+    2048;  // the longest result is under 600 events; replays add at most kHeldKeyCapacity
 inline constexpr int kHeldKeyCapacity = 1024;  // keys typed ahead; beyond that the oldest are typed again at once
 // A synthesised key that has not come back after this long is taken as lost
 // (the focus moved to another program, say): the held keys are typed again.
@@ -96,10 +97,10 @@ struct HookState {
 
     // Following the caret between keys: a mouse press or another focus
     // window may have moved it without a key.
-    uint8_t MousePressed;     // set by the mouse hook, cleared at the next key
-    uint8_t CaretKnown;       // Caret holds the caret after the latest key
+    uint8_t MousePressed;  // set by the mouse hook, cleared at the next key
+    uint8_t CaretKnown;    // Caret holds the caret after the latest key
     CaretSpot Caret;
-    uintptr_t CaptureFocus;   // the focus window at the latest key
+    uintptr_t CaptureFocus;  // the focus window at the latest key
     NumberCharacterScans Scans;
 };
 

@@ -83,7 +83,6 @@ struct HookPlatform {
     TextPeek (*PeekBeforeCaret)(void* context, uint16_t* character);
 };
 
-
 // The calls through the seam, so that call sites need not pass Context.
 inline bool ReadSettings(const HookPlatform& platform, SettingsSnapshot* snapshot) {
     return platform.ReadSettings(platform.Context, snapshot);
@@ -91,18 +90,12 @@ inline bool ReadSettings(const HookPlatform& platform, SettingsSnapshot* snapsho
 inline void CallNextHook(const HookPlatform& platform, int32_t code, uintptr_t wParam, intptr_t lParam) {
     platform.CallNextHook(platform.Context, code, wParam, lParam);
 }
-inline uintptr_t FocusWindow(const HookPlatform& platform) {
-    return platform.FocusWindow(platform.Context);
-}
+inline uintptr_t FocusWindow(const HookPlatform& platform) { return platform.FocusWindow(platform.Context); }
 inline bool AskYesNo(const HookPlatform& platform, const char* text) {
     return platform.AskYesNo(platform.Context, text);
 }
-inline void Repaint(const HookPlatform& platform, uintptr_t window) {
-    platform.Repaint(platform.Context, window);
-}
-inline bool IsCapsLockOn(const HookPlatform& platform) {
-    return platform.IsCapsLockOn(platform.Context);
-}
+inline void Repaint(const HookPlatform& platform, uintptr_t window) { platform.Repaint(platform.Context, window); }
+inline bool IsCapsLockOn(const HookPlatform& platform) { return platform.IsCapsLockOn(platform.Context); }
 inline void KeyEvent(const HookPlatform& platform, uint8_t virtualKey, bool release) {
     platform.KeyEvent(platform.Context, virtualKey, release);
 }
@@ -112,24 +105,14 @@ inline bool LayoutTypesEuroWithCtrlAltE(const HookPlatform& platform) {
 inline void CharacterEvent(const HookPlatform& platform, uint16_t character, bool release) {
     platform.CharacterEvent(platform.Context, character, release);
 }
-inline void Beep(const HookPlatform& platform) {
-    platform.Beep(platform.Context);
-}
-inline void CopySelection(const HookPlatform& platform) {
-    platform.CopySelection(platform.Context);
-}
+inline void Beep(const HookPlatform& platform) { platform.Beep(platform.Context); }
+inline void CopySelection(const HookPlatform& platform) { platform.CopySelection(platform.Context); }
 inline bool OpenClipboardText(const HookPlatform& platform, const char** text, std::size_t* size) {
     return platform.OpenClipboardText(platform.Context, text, size);
 }
-inline void EmptyAndCloseClipboard(const HookPlatform& platform) {
-    platform.EmptyAndCloseClipboard(platform.Context);
-}
-inline void CloseClipboardText(const HookPlatform& platform) {
-    platform.CloseClipboardText(platform.Context);
-}
-inline uint32_t Milliseconds(const HookPlatform& platform) {
-    return platform.Milliseconds(platform.Context);
-}
+inline void EmptyAndCloseClipboard(const HookPlatform& platform) { platform.EmptyAndCloseClipboard(platform.Context); }
+inline void CloseClipboardText(const HookPlatform& platform) { platform.CloseClipboardText(platform.Context); }
+inline uint32_t Milliseconds(const HookPlatform& platform) { return platform.Milliseconds(platform.Context); }
 inline void ReplayKey(const HookPlatform& platform, uint8_t virtualKey, bool extended, bool release) {
     platform.ReplayKey(platform.Context, virtualKey, extended, release);
 }
@@ -140,9 +123,7 @@ inline int16_t KeyScan(const HookPlatform& platform, char character) {
     return platform.KeyScan(platform.Context, character);
 }
 inline uintptr_t KeyboardLayout(const HookPlatform& platform) { return platform.KeyboardLayout(platform.Context); }
-inline uint8_t Modifiers(const HookPlatform& platform) {
-    return platform.Modifiers(platform.Context);
-}
+inline uint8_t Modifiers(const HookPlatform& platform) { return platform.Modifiers(platform.Context); }
 inline TextPeek PeekBeforeCaret(const HookPlatform& platform, uint16_t* character) {
     return platform.PeekBeforeCaret(platform.Context, character);
 }

@@ -6,9 +6,12 @@
 
 namespace {
 
-
-void KeyDown(HookState& state, const HookPlatform& platform, uint8_t virtualKey) { SendKey(state, platform, virtualKey, false); }
-void KeyUp(HookState& state, const HookPlatform& platform, uint8_t virtualKey) { SendKey(state, platform, virtualKey, true); }
+void KeyDown(HookState& state, const HookPlatform& platform, uint8_t virtualKey) {
+    SendKey(state, platform, virtualKey, false);
+}
+void KeyUp(HookState& state, const HookPlatform& platform, uint8_t virtualKey) {
+    SendKey(state, platform, virtualKey, true);
+}
 
 // The block can be written by any program; a separator key that is not one
 // of the three decimal keys could come back as the euro key and convert the
@@ -45,7 +48,8 @@ void TAPKEY(HookState& state, const HookPlatform& platform, uint8_t virtualKey) 
 void FillConfirmText(HookState& state) {
     char* field = state.ConfirmText + kResultFieldOffset;
     std::size_t at = 0;
-    for (int slot = FirstDigitOf(state); slot < kIntegerSlotCount; ++slot) field[at++] = static_cast<char>(state.Amount.Slots[slot] - 0x30);
+    for (int slot = FirstDigitOf(state); slot < kIntegerSlotCount; ++slot)
+        field[at++] = static_cast<char>(state.Amount.Slots[slot] - 0x30);
     if (state.Settings.ConversionCode < 16) {
         field[at++] = ',';
         field[at++] = static_cast<char>(state.Amount.Slots[16] - 0x30);

@@ -34,7 +34,8 @@ uint32_t LoadField(const uint8_t* view, BlockField field) {
 
 void StoreUserRateText(uint8_t* view, const char* text) {
     std::size_t i = 0;
-    for (; i + 1 < kUserRateTextSize && text[i] != '\0'; ++i) view[kUserRateTextField.Offset + i] = static_cast<uint8_t>(text[i]);
+    for (; i + 1 < kUserRateTextSize && text[i] != '\0'; ++i)
+        view[kUserRateTextField.Offset + i] = static_cast<uint8_t>(text[i]);
     view[kUserRateTextField.Offset + i] = 0;
 }
 

@@ -315,27 +315,27 @@ const ControllerPlatform& TalvorPlatform() { return Platform; }
 
 extern "C" LRESULT CALLBACK TALVORPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_DESTROY:
-        QuitSequence();
-        return 0;
-    case WM_PAINT:
-        PaintPicture(window);
-        return 0;
-    case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED) HideIntoTray(window);
-        return 0;
-    case kIconMessage:
-        if (wParam == 0 && lParam == WM_LBUTTONDBLCLK) RestoreFromTray(window);
-        return 0;
-    case WM_COMMAND:
-        // Once quit, a command still in the queue finds nothing to act on.
-        if (!QuitDone) HandleCommand(State, Platform, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_CHAR:
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        case WM_DESTROY:
+            QuitSequence();
+            return 0;
+        case WM_PAINT:
+            PaintPicture(window);
+            return 0;
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED) HideIntoTray(window);
+            return 0;
+        case kIconMessage:
+            if (wParam == 0 && lParam == WM_LBUTTONDBLCLK) RestoreFromTray(window);
+            return 0;
+        case WM_COMMAND:
+            // Once quit, a command still in the queue finds nothing to act on.
+            if (!QuitDone) HandleCommand(State, Platform, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_CHAR:
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -360,8 +360,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     PictureHandle = LoadBitmapA(ModuleInstance, "DESSIN_1");
     RegisterClassA(&windowClass);
 
-    MainWindow = CreateWindowExA(0, kClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 150, 0, 330, 230, nullptr,
-                                 nullptr, ModuleInstance, nullptr);
+    MainWindow = CreateWindowExA(0, kClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 150, 0, 330, 230, nullptr, nullptr,
+                                 ModuleInstance, nullptr);
     if (MainWindow == nullptr) FailStart("its window could not be created.", GetLastError());
     State.MainWindow = reinterpret_cast<uintptr_t>(MainWindow);
 

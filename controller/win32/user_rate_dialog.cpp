@@ -8,17 +8,17 @@
 extern "C" INT_PTR CALLBACK USERDEFINEDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     const uintptr_t handle = reinterpret_cast<uintptr_t>(dialog);
     switch (message) {
-    case WM_INITDIALOG:
-        OpenUserRateDialog(TalvorState(), TalvorPlatform(), handle);
-        break;
-    case WM_CLOSE:
-        CloseUserRateDialog(TalvorState(), TalvorPlatform(), handle);
-        break;
-    case WM_COMMAND:
-        UserRateDialogCommand(TalvorState(), TalvorPlatform(), handle, static_cast<uint32_t>(wParam));
-        break;
-    default:
-        break;
+        case WM_INITDIALOG:
+            OpenUserRateDialog(TalvorState(), TalvorPlatform(), handle);
+            break;
+        case WM_CLOSE:
+            CloseUserRateDialog(TalvorState(), TalvorPlatform(), handle);
+            break;
+        case WM_COMMAND:
+            UserRateDialogCommand(TalvorState(), TalvorPlatform(), handle, static_cast<uint32_t>(wParam));
+            break;
+        default:
+            break;
     }
     return 0;
 }

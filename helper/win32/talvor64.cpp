@@ -103,7 +103,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Only the library beside the helper: never one found along the path.
     HookLibrary = LoadLibraryExW(libraryPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (HookLibrary != nullptr) {
-        HookProcedure = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(HookLibrary, "MERVINTAPROC")));
+        HookProcedure =
+            reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(HookLibrary, "MERVINTAPROC")));
     }
     if (HookProcedure == nullptr) ExitProcess(kExitNoLibrary);
     OwnProcessId = GetCurrentProcessId();

@@ -11,7 +11,7 @@
 namespace {
 
 HINSTANCE ModuleInstance = nullptr;
-HHOOK HookHandle = nullptr;  // set only in the process that installed the hook
+HHOOK HookHandle = nullptr;       // set only in the process that installed the hook
 HHOOK MouseHookHandle = nullptr;  // likewise
 HookState State = InitialHookState();
 
@@ -48,9 +48,7 @@ void Repaint(void*, uintptr_t window) { UpdateWindow(reinterpret_cast<HWND>(wind
 
 bool IsCapsLockOn(void*) { return (GetKeyState(VK_CAPITAL) & 1) != 0; }
 
-void KeyEvent(void*, uint8_t virtualKey, bool release) {
-    keybd_event(virtualKey, 0, release ? KEYEVENTF_KEYUP : 0, 0);
-}
+void KeyEvent(void*, uint8_t virtualKey, bool release) { keybd_event(virtualKey, 0, release ? KEYEVENTF_KEYUP : 0, 0); }
 
 // VkKeyScanExW gives the key in the low byte and the shift state in the
 // high one: 2 Ctrl, 4 Alt, 1 Shift; -1 when the layout has no key for it.

@@ -43,7 +43,7 @@ struct FakeController {
     int Quits = 0;
     std::vector<MessageBoxRecord> MessageBoxes;
     std::vector<std::string> CommandLines;
-    std::set<std::string> ShippedPages;    // the files of the web folder; none unless a test adds them
+    std::set<std::string> ShippedPages;  // the files of the web folder; none unless a test adds them
     std::vector<std::string> OpenedPages;
     // What the modal dialog does while it runs; its result is the dialog's.
     std::function<int32_t()> RunDialog = [] { return 0; };

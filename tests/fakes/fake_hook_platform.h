@@ -53,7 +53,7 @@ struct FakeHookSystem {
     // may enter the frame again, as a second registration of the same
     // procedure does.
     std::function<void(int32_t code, uintptr_t wParam, intptr_t lParam)> NextHook;
-    std::vector<KeyEventRecord> Keys;  // through KeyEvent
+    std::vector<KeyEventRecord> Keys;   // through KeyEvent
     std::vector<InjectedKey> Injected;  // through KeyEvent and ReplayKey
     uint32_t Clock = 0;                 // what Milliseconds gives
 

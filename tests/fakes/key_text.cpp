@@ -12,15 +12,24 @@ bool Matches(const std::vector<KeyEventRecord>& keys, std::size_t at, const std:
 char TapText(uint8_t vk) {
     if (vk >= 0x60 && vk <= 0x69) return static_cast<char>('0' + vk - 0x60);
     switch (vk) {
-        case 0x08: return '<';
-        case 0x20: return ' ';
-        case 0xBC: return ',';
-        case 0xBE: return '.';
-        case 0x6E: return 'd';
-        case 0x14: return 'C';
-        case 0x10: return 'S';
-        case 0x11: return '^';
-        default: return '?';
+        case 0x08:
+            return '<';
+        case 0x20:
+            return ' ';
+        case 0xBC:
+            return ',';
+        case 0xBE:
+            return '.';
+        case 0x6E:
+            return 'd';
+        case 0x14:
+            return 'C';
+        case 0x10:
+            return 'S';
+        case 0x11:
+            return '^';
+        default:
+            return '?';
     }
 }
 
@@ -38,7 +47,8 @@ std::string KeyText(const std::vector<KeyEventRecord>& keys) {
         } else if (Matches(keys, i, {{kVkPacket, false, 0x20AC}, {kVkPacket, true, 0x20AC}})) {
             text += "\u20AC";
             i += 2;
-        } else if (i + 1 < keys.size() && !keys[i].Release && keys[i + 1].Release && keys[i].VirtualKey == keys[i + 1].VirtualKey) {
+        } else if (i + 1 < keys.size() && !keys[i].Release && keys[i + 1].Release &&
+                   keys[i].VirtualKey == keys[i + 1].VirtualKey) {
             text += TapText(keys[i].VirtualKey);
             i += 2;
         } else {

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         for (std::size_t i = integerDigits; i < kIntegerSlotCount; ++i) Require(parsed.Amount.Slots[i] == kEmptySlot);
         const std::size_t decimals = digits.size() - integerDigits;
         if (decimals == 0) {
-            Require(parsed.Amount.Slots[16] == state.Amount.Slots[16] && parsed.Amount.Slots[17] == state.Amount.Slots[17]);
+            Require(parsed.Amount.Slots[16] == state.Amount.Slots[16] &&
+                    parsed.Amount.Slots[17] == state.Amount.Slots[17]);
         } else {
             Require(parsed.Amount.Slots[16] == digits[integerDigits]);
             Require(parsed.Amount.Slots[17] == (decimals == 2 ? digits[integerDigits + 1] : '0'));

@@ -34,9 +34,8 @@ constexpr uint8_t kEuroKeys[] = {0xDE, 0x23, 0x7B, 0x2D};
 constexpr uint8_t kDecimalKeys[] = {0xBC, 0xBE, 0x6E};
 // Keys worth typing: both digit rows, the decimal keys, Back, the keys the
 // result is typed with, the four euro keys, a letter, Enter and an arrow.
-constexpr uint8_t kInterestingKeys[] = {
-    0x30, 0x31, 0x35, 0x39, 0x60, 0x61, 0x65, 0x69, 0xBC, 0xBE, 0x6E, 0x08, 0x20, 0x10,
-    0x14, 0x11, 0x12, 0x45, 0xDE, 0x23, 0x7B, 0x2D, 0x41, 0x0D, 0x25};
+constexpr uint8_t kInterestingKeys[] = {0x30, 0x31, 0x35, 0x39, 0x60, 0x61, 0x65, 0x69, 0xBC, 0xBE, 0x6E, 0x08, 0x20,
+                                        0x10, 0x14, 0x11, 0x12, 0x45, 0xDE, 0x23, 0x7B, 0x2D, 0x41, 0x0D, 0x25};
 // Keys that end a capture without being part of an amount.
 constexpr uint8_t kResetKeys[] = {0x20, 0x41, 0x0D, 0x25, 0x11, 0x12};
 
@@ -105,7 +104,8 @@ struct Session {
         while (count-- > 0 && !Pending.empty()) {
             const InjectedKey key = Pending.front();
             Pending.pop_front();
-            const intptr_t flags = (key.Release ? kTypedReleaseFlags : kTypedPressFlags) | (key.Extended ? kExtendedBit : 0);
+            const intptr_t flags =
+                (key.Release ? kTypedReleaseFlags : kTypedPressFlags) | (key.Extended ? kExtendedBit : 0);
             Event(0, key.VirtualKey, flags);
         }
     }
@@ -119,7 +119,8 @@ void RewriteBlock(Session& s, FuzzInput& input) {
     const std::size_t offset = input.Byte() % 64;  // the fields and what lies around them
     if (how & 1) {
         const uint32_t value = input.Word();
-        for (int i = 0; i < 4 && offset + i < kBlockSize; ++i) s.System.Block[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+        for (int i = 0; i < 4 && offset + i < kBlockSize; ++i)
+            s.System.Block[offset + i] = static_cast<uint8_t>(value >> (8 * i));
     } else {
         s.System.Block[offset] = input.Byte();
     }
@@ -143,50 +144,60 @@ void RunHostile(Session& s, FuzzInput& input) {
     while (!input.Done()) {
         const uint8_t op = input.Byte();
         switch (op % 8) {
-        case 0:
-        case 1:
-        case 2: {
-            const uint8_t key = kInterestingKeys[input.Byte() % sizeof kInterestingKeys];
-            s.Press(key);
-            if (op & 0x80) s.Release(key);
-            break;
-        }
-        case 3: {
-            // Any hook code, key and flags, a wParam beyond a key code too.
-            const int32_t code = (op & 0x10) ? static_cast<int32_t>(input.Byte() % 4) : 0;
-            uintptr_t wParam = input.Byte();
-            if (op & 0x20) wParam |= static_cast<uintptr_t>(input.Word()) << 8;
-            s.Event(code, wParam, static_cast<intptr_t>(static_cast<int32_t>(input.Word())));
-            break;
-        }
-        case 4:
-            s.ComeBack(1 + input.Byte() % 32);
-            break;
-        case 5:
-            RewriteBlock(s, input);
-            break;
-        case 6:
-            switch (input.Byte() % 6) {
-            case 0: s.System.BlockPresent = !s.System.BlockPresent; break;
-            case 1: s.System.CapsLock = !s.System.CapsLock; break;
-            case 4: s.System.LayoutHasCtrlAltEuro = !s.System.LayoutHasCtrlAltEuro; break;
-            case 5: s.System.Clock += input.Byte() * 10u; break;  // up to 2.5 s pass
-            case 2:
-                s.System.ClipboardHasText = true;
-                s.System.ClipboardText = input.Text(24);
+            case 0:
+            case 1:
+            case 2: {
+                const uint8_t key = kInterestingKeys[input.Byte() % sizeof kInterestingKeys];
+                s.Press(key);
+                if (op & 0x80) s.Release(key);
                 break;
-            default: s.System.ClipboardHasText = false; break;
             }
-            break;
-        default:
-            // A whole valid setting, as the controller writes it.
-            settings.EuroKey = kEuroKeys[input.Byte() % 4];
-            settings.ConfirmOn = input.Byte() & 1;
-            settings.SeparatorOn = input.Byte() & 1;
-            settings.AppendSymbolOn = input.Byte() & 1;
-            settings.ConversionCode = input.Byte() % 20;
-            s.System.Publish(settings);
-            break;
+            case 3: {
+                // Any hook code, key and flags, a wParam beyond a key code too.
+                const int32_t code = (op & 0x10) ? static_cast<int32_t>(input.Byte() % 4) : 0;
+                uintptr_t wParam = input.Byte();
+                if (op & 0x20) wParam |= static_cast<uintptr_t>(input.Word()) << 8;
+                s.Event(code, wParam, static_cast<intptr_t>(static_cast<int32_t>(input.Word())));
+                break;
+            }
+            case 4:
+                s.ComeBack(1 + input.Byte() % 32);
+                break;
+            case 5:
+                RewriteBlock(s, input);
+                break;
+            case 6:
+                switch (input.Byte() % 6) {
+                    case 0:
+                        s.System.BlockPresent = !s.System.BlockPresent;
+                        break;
+                    case 1:
+                        s.System.CapsLock = !s.System.CapsLock;
+                        break;
+                    case 4:
+                        s.System.LayoutHasCtrlAltEuro = !s.System.LayoutHasCtrlAltEuro;
+                        break;
+                    case 5:
+                        s.System.Clock += input.Byte() * 10u;
+                        break;  // up to 2.5 s pass
+                    case 2:
+                        s.System.ClipboardHasText = true;
+                        s.System.ClipboardText = input.Text(24);
+                        break;
+                    default:
+                        s.System.ClipboardHasText = false;
+                        break;
+                }
+                break;
+            default:
+                // A whole valid setting, as the controller writes it.
+                settings.EuroKey = kEuroKeys[input.Byte() % 4];
+                settings.ConfirmOn = input.Byte() & 1;
+                settings.SeparatorOn = input.Byte() & 1;
+                settings.AppendSymbolOn = input.Byte() & 1;
+                settings.ConversionCode = input.Byte() % 20;
+                s.System.Publish(settings);
+                break;
         }
     }
     s.ComeBackAll();
@@ -314,16 +325,15 @@ void RunLeftAlone(Session& s, FuzzInput& input) {
         s.System.AnswerYes = yes;
         s.System.Questions.clear();
         const bool capsLock = s.System.CapsLock;
-        const exact_conversion::Expected result = exact_conversion::Reference(
-            settings.ConversionCode, whole * 100 + cents, static_cast<uint32_t>(settings.Scale),
-            static_cast<uint32_t>(settings.Rate));
+        const exact_conversion::Expected result =
+            exact_conversion::Reference(settings.ConversionCode, whole * 100 + cents,
+                                        static_cast<uint32_t>(settings.Scale), static_cast<uint32_t>(settings.Rate));
         const int32_t swallowed = s.Event(0, settings.EuroKey, kPressFlags);
         Require(swallowed == 1);
         const bool typed = result.Accepted && (!settings.ConfirmOn || yes);
         Require(s.System.Questions.size() == (result.Accepted && settings.ConfirmOn ? 1u : 0u));
         if (typed) {
-            Require(s.System.Keys ==
-                    ExpectedTyping(settings, capsLock, s.System.LayoutHasCtrlAltEuro, kept, result));
+            Require(s.System.Keys == ExpectedTyping(settings, capsLock, s.System.LayoutHasCtrlAltEuro, kept, result));
         } else {
             Require(s.System.Keys.empty());
         }

@@ -18,19 +18,19 @@ inline bool IsKeyTheHookMayType(const KeyEventRecord& event) {
     if (event.Character != 0) return false;
     if (key >= 0x60 && key <= 0x69) return true;  // VK_NUMPAD0 to VK_NUMPAD9
     switch (key) {
-    case 0xBC:  // VK_OEM_COMMA
-    case 0xBE:  // VK_OEM_PERIOD
-    case 0x6E:  // VK_DECIMAL
-    case 0x08:  // VK_BACK
-    case 0x20:  // VK_SPACE
-    case 0x11:  // VK_CONTROL
-    case 0x12:  // VK_MENU
-    case 0x45:  // E
-    case 0x14:  // VK_CAPITAL
-    case 0x10:  // VK_SHIFT
-        return true;
-    default:
-        return false;
+        case 0xBC:  // VK_OEM_COMMA
+        case 0xBE:  // VK_OEM_PERIOD
+        case 0x6E:  // VK_DECIMAL
+        case 0x08:  // VK_BACK
+        case 0x20:  // VK_SPACE
+        case 0x11:  // VK_CONTROL
+        case 0x12:  // VK_MENU
+        case 0x45:  // E
+        case 0x14:  // VK_CAPITAL
+        case 0x10:  // VK_SHIFT
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -19,7 +19,8 @@ struct Expected {
 
 // Floor division; in 64 bits when both fit, which keeps the sweeps quick.
 inline u128 Divide(u128 dividend, u128 divisor) {
-    if ((dividend >> 64) == 0 && (divisor >> 64) == 0) return static_cast<uint64_t>(dividend) / static_cast<uint64_t>(divisor);
+    if ((dividend >> 64) == 0 && (divisor >> 64) == 0)
+        return static_cast<uint64_t>(dividend) / static_cast<uint64_t>(divisor);
     return dividend / divisor;
 }
 

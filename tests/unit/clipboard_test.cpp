@@ -49,8 +49,16 @@ const ParseCase kParseCases[] = {
     {"separators twice, the other way", "1,234.56", "1234____________56"},
     {"grouped millions", "1.234.567", "1234567_________00"},
     {"grouped millions with cents", "12,345,678.9", "12345678________90"},
-    {"spaces, no-break spaces, apostrophes", "1\xA0" "234\xA0" "567'8", "no amount"},
-    {"no-break spaces group", "1\xA0" "234\xA0" "567,8", "1234567_________80"},
+    {"spaces, no-break spaces, apostrophes",
+     "1\xA0"
+     "234\xA0"
+     "567'8",
+     "no amount"},
+    {"no-break spaces group",
+     "1\xA0"
+     "234\xA0"
+     "567,8",
+     "1234567_________80"},
     {"apostrophes group", "1'234'567.80", "1234567_________80"},
     // Shapes beyond these rules: a number, but not certainly this one.
     {"a second separator", "1.23.4", "refused"},
@@ -62,16 +70,24 @@ const ParseCase kParseCases[] = {
     {"a long first group", "1234.567,89", "refused"},
     {"seventeen integer digits", "12345678901234567", "refused"},
     {"twenty digits", "12345678901234567890", "refused"},
-    {"more groups than the parse holds", "1 234 567 890 123 456 789 012 345 678 901 234 567 890 123 456 789 012 345 678 901 234", "refused"},
+    {"more groups than the parse holds",
+     "1 234 567 890 123 456 789 012 345 678 901 234 567 890 123 456 789 012 345 678 901 234", "refused"},
     {"more single digits than that", "1.2.3.4.5.6.7.8.9.0.1.2.3.4.5.6.7.8.9.0.1.2.3.4.5.6", "refused"},
     // Currency signs, codes and blanks around a number.
     {"currency code after", "99 EUR", "99______________00"},
     {"currency code before", "USD 12.50", "12______________50"},
     {"euro sign after", "12,50 \x80", "12______________50"},
-    {"pound sign before", "\xA3" "12", "12______________00"},
+    {"pound sign before",
+     "\xA3"
+     "12",
+     "12______________00"},
     {"dollar sign against the digits", "$1,234.56", "1234____________56"},
     {"a copied line with its line end", "\t12\r\n", "12______________00"},
-    {"a zero byte ends it", std::string("12\0" "34", 5), "12______________00"},
+    {"a zero byte ends it",
+     std::string("12\0"
+                 "34",
+                 5),
+     "12______________00"},
     // Not an amount: the euro key goes through and the clipboard stays.
     {"words", "hello world", "no amount"},
     {"words with digits", "Total 100 francs", "no amount"},
@@ -81,7 +97,10 @@ const ParseCase kParseCases[] = {
     {"a number on each line", "12\r\n34", "no amount"},
     {"two codes", "EUR USD 12", "no amount"},
     {"a separator at the end", "12,", "no amount"},
-    {"a letter inside", "1\xE9" "2", "no amount"},
+    {"a letter inside",
+     "1\xE9"
+     "2",
+     "no amount"},
     {"no digit", "EUR", "no amount"},
     {"empty", "", "no amount"},
 };
@@ -136,7 +155,8 @@ TEST_F(ClipboardCaptureTest, ASelectedNumberIsConvertedTypedAtTheCaretAndTheClip
     EXPECT_EQ(Press(0x23), 1);
     EXPECT_EQ(KeyText(system.Keys), "15,24^");  // no backspace: nothing was typed
     EXPECT_FALSE(system.ClipboardHasText);
-    EXPECT_EQ(ClipboardCalls(), (std::vector<std::string>{"CopySelection", "OpenClipboardText", "EmptyAndCloseClipboard"}));
+    EXPECT_EQ(ClipboardCalls(),
+              (std::vector<std::string>{"CopySelection", "OpenClipboardText", "EmptyAndCloseClipboard"}));
     EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
 }
 
@@ -162,7 +182,8 @@ TEST_F(ClipboardCaptureTest, ATextThatIsNoAmountLetsTheKeyThroughAndKeepsTheClip
         EXPECT_TRUE(system.ClipboardHasText);
         EXPECT_EQ(system.ClipboardText, text);
         EXPECT_FALSE(system.ClipboardOpen);
-        EXPECT_EQ(ClipboardCalls(), (std::vector<std::string>{"CopySelection", "OpenClipboardText", "CloseClipboardText"}));
+        EXPECT_EQ(ClipboardCalls(),
+                  (std::vector<std::string>{"CopySelection", "OpenClipboardText", "CloseClipboardText"}));
     }
 }
 

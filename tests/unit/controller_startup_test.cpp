@@ -21,29 +21,23 @@ TEST(ControllerStartup, LanguageRulesPostTheEuroKeyThenTheCurrencyOrGrayTheUpper
     const LanguageCase cases[] = {
         {0x040C, false, {104}},       // French (France): the initial currency stays
         {0x080C, false, {104, 119}},  // French (Belgium): both, in this order
-        {0x0407, true, {109}},
-        {0x0413, true, {111}},
-        {0x040B, true, {113}},
-        {0x0C07, true, {115}},
-        {0x1809, true, {117}},
-        {0x0410, true, {121}},
-        {0x040A, true, {123}},  // traditional sort only
-        {0x0816, true, {125}},
-        {0x0409, true, {}},  // English (United States): no rule at all
-        {0x0C0A, true, {123}},  // Spanish, modern sort: what Spanish systems report
-        {0x0403, true, {123}},  // Catalan (Spain)
-        {0x042D, true, {123}},  // Basque (Spain)
-        {0x0456, true, {123}},  // Galician (Spain)
-        {0x0813, true, {119}},  // Dutch (Belgium): Belgian Francs, no "²" rule
-        {0x081D, true, {113}},  // Swedish (Finland)
-        {0x0C3B, true, {113}},  // Sami, Northern (Finland)
-        {0x203B, true, {113}},  // Sami, Skolt (Finland)
-        {0x243B, true, {113}},  // Sami, Inari (Finland)
-        {0x0462, true, {111}},  // Frisian (Netherlands)
-        {0x083C, true, {117}},  // Irish (Ireland)
-        {0x042E, true, {109}},  // Upper Sorbian (Germany)
-        {0x082E, true, {109}},  // Lower Sorbian (Germany)
-        {0x100C, true, {}},  // French (Switzerland): another country's money
+        {0x0407, true, {109}},       {0x0413, true, {111}}, {0x040B, true, {113}}, {0x0C07, true, {115}},
+        {0x1809, true, {117}},       {0x0410, true, {121}}, {0x040A, true, {123}},  // traditional sort only
+        {0x0816, true, {125}},       {0x0409, true, {}},  // English (United States): no rule at all
+        {0x0C0A, true, {123}},                            // Spanish, modern sort: what Spanish systems report
+        {0x0403, true, {123}},                            // Catalan (Spain)
+        {0x042D, true, {123}},                            // Basque (Spain)
+        {0x0456, true, {123}},                            // Galician (Spain)
+        {0x0813, true, {119}},                            // Dutch (Belgium): Belgian Francs, no "²" rule
+        {0x081D, true, {113}},                            // Swedish (Finland)
+        {0x0C3B, true, {113}},                            // Sami, Northern (Finland)
+        {0x203B, true, {113}},                            // Sami, Skolt (Finland)
+        {0x243B, true, {113}},                            // Sami, Inari (Finland)
+        {0x0462, true, {111}},                            // Frisian (Netherlands)
+        {0x083C, true, {117}},                            // Irish (Ireland)
+        {0x042E, true, {109}},                            // Upper Sorbian (Germany)
+        {0x082E, true, {109}},                            // Lower Sorbian (Germany)
+        {0x100C, true, {}},                               // French (Switzerland): another country's money
         {0x140C, true, {}},  // French (Luxembourg): the Luxembourg franc is none of the ten
         {0x1007, true, {}},  // German (Luxembourg)
         {0x0810, true, {}},  // Italian (Switzerland)
@@ -79,10 +73,19 @@ TEST(ControllerStartup, DecimalKeyFollowsTheFirstCharacterOfTheSeparatorAndTheLa
         uint8_t DecimalKey;
     };
     const Case cases[] = {
-        {",", 0x0407, 0xBC}, {",", 0x040C, 0xBC}, {",", 0x0409, 0xBC},
-        {".", 0x040C, 0x6E}, {".", 0x080C, 0x6E}, {".", 0x0409, 0xBE}, {".", 0x0407, 0xBE},
-        {"", 0x040C, 0x6E},  {"", 0x0409, 0xBE},  // present but empty: not ","
-        {",.", 0x0409, 0xBC}, {".,", 0x0409, 0xBE}, {" ,", 0x040C, 0x6E},  // only the first character counts
+        {",", 0x0407, 0xBC},
+        {",", 0x040C, 0xBC},
+        {",", 0x0409, 0xBC},
+        {".", 0x040C, 0x6E},
+        {".", 0x080C, 0x6E},
+        {".", 0x0409, 0xBE},
+        {".", 0x0407, 0xBE},
+        {"", 0x040C, 0x6E},
+        {"", 0x0409, 0xBE},  // present but empty: not
+                             // ","
+        {",.", 0x0409, 0xBC},
+        {".,", 0x0409, 0xBE},
+        {" ,", 0x040C, 0x6E},  // only the first character counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "separator \"" << c.Separator << "\" language " << c.LanguageId);
@@ -117,8 +120,8 @@ TEST(ControllerStartup, PublishWritesLanguageIdFirstThenEveryFieldInOrderAndZero
     PublishInitialSettings(platform, settings);
 
     const std::vector<StoreRecord> expected = {
-        {50, 2, 0x080C}, {4, 4, 0}, {8, 4, 0}, {16, 4, 0}, {20, 1, 0}, {21, 1, 0x23},
-        {22, 1, 0x6E}, {23, 4, 1000}, {27, 4, 655957}, {50, 2, 0x080C}, {52, 2, 0},
+        {50, 2, 0x080C}, {4, 4, 0},     {8, 4, 0},       {16, 4, 0},      {20, 1, 0}, {21, 1, 0x23},
+        {22, 1, 0x6E},   {23, 4, 1000}, {27, 4, 655957}, {50, 2, 0x080C}, {52, 2, 0},
     };
     ASSERT_EQ(fake.Stores.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -33,8 +33,8 @@ const RateTextCase kRateTexts[] = {
     {"", ",00000", 0},
     {"5.", "5.00000", 500000},
     {",5", ",50000", 50000},
-    {"1,5x", "1,5x000", 15000},     // every character after the separator counts as a place
-    {"1.2.3", "1.2.300", 12300},    // only the first separator is one
+    {"1,5x", "1,5x000", 15000},      // every character after the separator counts as a place
+    {"1.2.3", "1.2.300", 12300},     // only the first separator is one
     {"12.3,4", "12.3,400", 123400},  // the ',' after it is skipped like any other non-digit
     {"21474.83647", "21474.83647", 2147483647},
     {"21474.83648", "21474.83648", controller::kRateNumberLimit},  // 2^31: at the limit
@@ -138,8 +138,7 @@ TEST_F(UserRateTest, OpeningShowsTheFieldsOfTheBlock) {
     EXPECT_EQ(fake.CheckedRadio, kControlFromEuro);
     EXPECT_EQ(fake.NoCentsBox, 1u);
     EXPECT_EQ(fake.EditText, "1.08000");
-    EXPECT_EQ(fake.Calls, (std::vector<std::string>{"PlaceDialog", "CheckRadio", "SetCheckBox",
-                                                    "SetItemText"}));
+    EXPECT_EQ(fake.Calls, (std::vector<std::string>{"PlaceDialog", "CheckRadio", "SetCheckBox", "SetItemText"}));
 }
 
 TEST_F(UserRateTest, CheckBoxAndRadioButtonsStoreAtOnce) {
@@ -181,8 +180,8 @@ TEST_F(UserRateTest, CancelAndCloseRestoreBothFlagsAndLeaveTheRateText) {
     } starts[] = {{1, 0}, {1, 1}};
     for (const auto& start : starts) {
         for (bool viaClose : {false, true}) {
-            SCOPED_TRACE(testing::Message() << (viaClose ? "close box" : "Cancel") << ", UserFromEuro "
-                                            << int{start.FromEuro});
+            SCOPED_TRACE(testing::Message()
+                         << (viaClose ? "close box" : "Cancel") << ", UserFromEuro " << int{start.FromEuro});
             StoreField(fake.Block, kUserNoCentsField, start.NoCents);
             StoreField(fake.Block, kUserFromEuroField, start.FromEuro);
             Open();
@@ -258,10 +257,10 @@ TEST_F(UserRateTest, OneCharacterCopiedFromTheRatesFileCountsAsMissing) {
         bool Message;
         const char* EditAfter;
     } cases[] = {
-        {",", {}, true, "keep me"},                         // no file: the default "," comes back
-        {".", {{"dollar", "1.5"}}, true, "keep me"},        // key missing
-        {",", {{"yen", "7"}}, true, "keep me"},             // a one-character value
-        {"", {}, false, ""},                                // empty default: box emptied, no message
+        {",", {}, true, "keep me"},                   // no file: the default "," comes back
+        {".", {{"dollar", "1.5"}}, true, "keep me"},  // key missing
+        {",", {{"yen", "7"}}, true, "keep me"},       // a one-character value
+        {"", {}, false, ""},                          // empty default: box emptied, no message
         {",", {{"yen", "12"}}, false, "12"},
         {",", {{"yen", "123456.789012"}}, false, "123456.789"},  // cut to 10 characters
     };
@@ -499,7 +498,8 @@ TEST_F(UserRateTest, ACurrencyCommandTakesTheMarkBackAndLeavesTheUserFields) {
     EXPECT_EQ(Load8(fake.Block, kConversionCodeField.Offset), 17);
     EXPECT_EQ(Load32(fake.Block, kScaleField.Offset), 10000u);
     EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 193627u);
-    EXPECT_EQ(std::vector<uint8_t>(fake.Block + kUserNoCentsField.Offset, fake.Block + kLanguageIdField.Offset), userFields);
+    EXPECT_EQ(std::vector<uint8_t>(fake.Block + kUserNoCentsField.Offset, fake.Block + kLanguageIdField.Offset),
+              userFields);
     EXPECT_EQ(BlockNoCents(fake), 1);
     EXPECT_EQ(BlockFromEuro(fake), 1);
     EXPECT_EQ(BlockText(fake), "128.50000");

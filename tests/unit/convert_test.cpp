@@ -15,7 +15,6 @@ namespace {
 
 using u128 = unsigned __int128;
 
-
 // Types an amount in hundredths as its whole digits, a decimal key and two
 // cents digits, on the main row or the keypad.
 void TypeAmount(HookState& state, uint64_t hundredths, bool keypad) {
@@ -62,34 +61,43 @@ testing::AssertionResult HoldsResult(const HookState& state, uint64_t whole, uin
     const int first = state.FirstDigit;
     if (first >= kIntegerSlotCount) return testing::AssertionFailure() << "FirstDigit " << first;
     for (int i = 0; i < first; ++i) {
-        if (state.Amount.Slots[i] != 0) return testing::AssertionFailure() << "slot " << i << " left of FirstDigit: " << ResultSlots(state);
+        if (state.Amount.Slots[i] != 0)
+            return testing::AssertionFailure() << "slot " << i << " left of FirstDigit: " << ResultSlots(state);
     }
     for (int i = first; i < kSlotCount; ++i) {
         const uint8_t slot = state.Amount.Slots[i];
-        if (slot < 0x60 || slot > 0x69) return testing::AssertionFailure() << "slot " << i << " not a keypad digit: " << ResultSlots(state);
+        if (slot < 0x60 || slot > 0x69)
+            return testing::AssertionFailure() << "slot " << i << " not a keypad digit: " << ResultSlots(state);
     }
-    if (first < 15 && state.Amount.Slots[first] == 0x60) return testing::AssertionFailure() << "leading zero: " << ResultSlots(state);
+    if (first < 15 && state.Amount.Slots[first] == 0x60)
+        return testing::AssertionFailure() << "leading zero: " << ResultSlots(state);
     uint64_t gotWhole = 0;
     for (int i = first; i < kIntegerSlotCount; ++i) gotWhole = gotWhole * 10 + (state.Amount.Slots[i] - 0x60);
     const uint32_t gotCents = (state.Amount.Slots[16] - 0x60) * 10u + (state.Amount.Slots[17] - 0x60);
     if (gotWhole != whole || gotCents != cents) {
-        return testing::AssertionFailure() << "got " << gotWhole << "." << gotCents << " (" << ResultSlots(state) << "), expected " << whole << "." << cents;
+        return testing::AssertionFailure() << "got " << gotWhole << "." << gotCents << " (" << ResultSlots(state)
+                                           << "), expected " << whole << "." << cents;
     }
     return testing::AssertionSuccess();
 }
 
 testing::AssertionResult ConvertsLikeReference(HookState& state, uint64_t amount) {
     const SettingsSnapshot& settings = state.Settings;
-    const Expected expected = Reference(settings.ConversionCode, amount, static_cast<uint32_t>(settings.Scale), static_cast<uint32_t>(settings.Rate));
+    const Expected expected = Reference(settings.ConversionCode, amount, static_cast<uint32_t>(settings.Scale),
+                                        static_cast<uint32_t>(settings.Rate));
     const bool accepted = CONVERTAMOUNT(state);
-    if (state.AmountAccumulator != amount) return testing::AssertionFailure() << "read " << state.AmountAccumulator << " for " << amount;
+    if (state.AmountAccumulator != amount)
+        return testing::AssertionFailure() << "read " << state.AmountAccumulator << " for " << amount;
     if (accepted != expected.Accepted) {
-        return testing::AssertionFailure() << "amount " << amount << " code " << int(settings.ConversionCode) << " scale " << settings.Scale << " rate "
-                                           << settings.Rate << ": accepted " << accepted << ", reference " << expected.Accepted;
+        return testing::AssertionFailure()
+               << "amount " << amount << " code " << int(settings.ConversionCode) << " scale " << settings.Scale
+               << " rate " << settings.Rate << ": accepted " << accepted << ", reference " << expected.Accepted;
     }
     if (!accepted) return testing::AssertionSuccess();
     testing::AssertionResult held = HoldsResult(state, expected.Whole, expected.Cents);
-    if (!held) held << " for amount " << amount << " code " << int(settings.ConversionCode) << " scale " << settings.Scale << " rate " << settings.Rate;
+    if (!held)
+        held << " for amount " << amount << " code " << int(settings.ConversionCode) << " scale " << settings.Scale
+             << " rate " << settings.Rate;
     return held;
 }
 
@@ -101,10 +109,11 @@ struct Pair {
 
 // The twenty built-in pairs, into euro and out of euro.
 const Pair kBuiltInPairs[] = {
-    {0, 1000, 655957},  {10, 10000000, 655957},  {1, 1000, 195583},  {11, 10000000, 195583}, {2, 1000, 220371},
-    {12, 10000000, 220371}, {3, 1000, 594573},  {13, 10000000, 594573}, {4, 100, 137603},   {14, 1000000, 137603},
-    {5, 10000, 787564}, {15, 100000000, 787564}, {6, 100, 403399},    {16, 1000000, 403399}, {7, 1, 193627},
-    {17, 10000, 193627}, {8, 10, 166386},        {18, 100000, 166386}, {9, 10, 200482},      {19, 100000, 200482},
+    {0, 1000, 655957}, {10, 10000000, 655957}, {1, 1000, 195583},  {11, 10000000, 195583},
+    {2, 1000, 220371}, {12, 10000000, 220371}, {3, 1000, 594573},  {13, 10000000, 594573},
+    {4, 100, 137603},  {14, 1000000, 137603},  {5, 10000, 787564}, {15, 100000000, 787564},
+    {6, 100, 403399},  {16, 1000000, 403399},  {7, 1, 193627},     {17, 10000, 193627},
+    {8, 10, 166386},   {18, 100000, 166386},   {9, 10, 200482},    {19, 100000, 200482},
 };
 
 class ConvertBuiltInPair : public testing::TestWithParam<Pair> {};
@@ -125,7 +134,9 @@ TEST_P(ConvertBuiltInPair, EveryAmountUpToTenThousandUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Convert, ConvertBuiltInPair, testing::ValuesIn(kBuiltInPairs),
-                         [](const testing::TestParamInfo<Pair>& info) { return "Code" + std::to_string(info.param.Code); });
+                         [](const testing::TestParamInfo<Pair>& info) {
+                             return "Code" + std::to_string(info.param.Code);
+                         });
 
 // A value with a uniformly chosen number of bits, 1 to maxBits.
 uint64_t LogUniform(std::mt19937_64& random, int maxBits) {
@@ -152,10 +163,12 @@ TEST(Convert, RandomAmountsAndRatesOverTheWholeCapturableRange) {
                 break;
             }
             case 2:  // any Scale and Rate to euro
-                pair = {static_cast<uint8_t>(random() % 10), static_cast<int32_t>(LogUniform(random, 31)), static_cast<int32_t>(LogUniform(random, 31))};
+                pair = {static_cast<uint8_t>(random() % 10), static_cast<int32_t>(LogUniform(random, 31)),
+                        static_cast<int32_t>(LogUniform(random, 31))};
                 break;
             case 3:  // any Scale and Rate out of euro without cents
-                pair = {static_cast<uint8_t>(16 + random() % 240), static_cast<int32_t>(LogUniform(random, 31)), static_cast<int32_t>(LogUniform(random, 31))};
+                pair = {static_cast<uint8_t>(16 + random() % 240), static_cast<int32_t>(LogUniform(random, 31)),
+                        static_cast<int32_t>(LogUniform(random, 31))};
                 break;
             default: {  // out of euro with cents: Scale a multiple of 100, odd halves included
                 const int32_t scale = static_cast<int32_t>(100 * (1 + random() % (INT32_MAX / 100)));
@@ -342,7 +355,10 @@ TEST(Convert, NeverFaultsWhateverTheSlotsAndSettingsHold) {
         for (int s = 0; s < kSlotCount; ++s) {
             // Mostly digit keys and empty slots, so that some are accepted.
             const uint64_t pick = random() % 8;
-            state.Amount.Slots[s] = static_cast<uint8_t>(pick < 3 ? 0x30 + random() % 10 : pick < 6 ? 0x60 + random() % 10 : pick < 7 ? 0xFF : random());
+            state.Amount.Slots[s] = static_cast<uint8_t>(pick < 3   ? 0x30 + random() % 10
+                                                         : pick < 6 ? 0x60 + random() % 10
+                                                         : pick < 7 ? 0xFF
+                                                                    : random());
         }
         state.AmountAccumulator = random() % 4 == 0 ? random() : 0;
         state.Settings.ConversionCode = static_cast<uint8_t>(random());
@@ -392,7 +408,8 @@ TEST(WideMath, ProductAndQuotientAgainstTheHostsWideIntegers) {
         uint64_t quotient = 0;
         uint32_t remainder = 0;
         const bool fits = divisor != 0 && exact / divisor <= UINT64_MAX;
-        ASSERT_EQ(WideDivide(product, divisor, &quotient, &remainder), fits) << factor << " " << multiplier << " " << divisor;
+        ASSERT_EQ(WideDivide(product, divisor, &quotient, &remainder), fits)
+            << factor << " " << multiplier << " " << divisor;
         if (fits) {
             ASSERT_EQ(quotient, static_cast<uint64_t>(exact / divisor));
             ASSERT_EQ(remainder, static_cast<uint32_t>(exact % divisor));

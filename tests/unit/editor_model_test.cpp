@@ -62,14 +62,14 @@ struct Pair {
     int32_t Rate;
 };
 const Pair kPairs[] = {
-    {0, 1000, 655957}, {10, 10000000, 655957}, {7, 1, 193627}, {17, 10000, 193627}, {4, 100, 137603},
-    {14, 1000000, 137603}, {15, 100000000, 787564}, {0, 1000, 1}, {10, 500, 2},
+    {0, 1000, 655957},     {10, 10000000, 655957},  {7, 1, 193627}, {17, 10000, 193627}, {4, 100, 137603},
+    {14, 1000000, 137603}, {15, 100000000, 787564}, {0, 1000, 1},   {10, 500, 2},
 };
 
 // The exact conversion of hundredths, rounded half up; false beyond 16 digits.
 bool Convert(const SettingsSnapshot& s, uint64_t amount, uint64_t* whole, uint32_t* cents) {
-    const exact_conversion::Expected result =
-        exact_conversion::Reference(s.ConversionCode, amount, static_cast<uint32_t>(s.Scale), static_cast<uint32_t>(s.Rate));
+    const exact_conversion::Expected result = exact_conversion::Reference(
+        s.ConversionCode, amount, static_cast<uint32_t>(s.Scale), static_cast<uint32_t>(s.Rate));
     *whole = result.Whole;
     *cents = result.Cents;
     return result.Accepted;
@@ -151,21 +151,48 @@ struct EditorModel {
     // What the application does with a key that reached it.
     void Apply(uint8_t vk, intptr_t flags) {
         const bool down = flags == kDown;
-        if (vk == kVkShift) { shift = down; return; }
-        if (vk == kVkControl) { ctrl = down; return; }
-        if (vk == kVkMenu) { alt = down; return; }
+        if (vk == kVkShift) {
+            shift = down;
+            return;
+        }
+        if (vk == kVkControl) {
+            ctrl = down;
+            return;
+        }
+        if (vk == kVkMenu) {
+            alt = down;
+            return;
+        }
         if (!down) return;
         Field& f = Focused();
-        if (vk == kVkCapital) { caps = !caps; return; }
+        if (vk == kVkCapital) {
+            caps = !caps;
+            return;
+        }
         if (vk == 0x08) {
             if (f.Caret > 0) f.Text.erase(--f.Caret, 1);
             return;
         }
-        if (vk == kVkLeft) { if (f.Caret > 0) --f.Caret; return; }
-        if (vk == kVkRight) { if (f.Caret < f.Text.size()) ++f.Caret; return; }
-        if (vk == kVkHome) { f.Caret = 0; return; }
-        if (vk == kVkEnd) { f.Caret = f.Text.size(); return; }
-        if (vk == kVkDelete) { if (f.Caret < f.Text.size()) f.Text.erase(f.Caret, 1); return; }
+        if (vk == kVkLeft) {
+            if (f.Caret > 0) --f.Caret;
+            return;
+        }
+        if (vk == kVkRight) {
+            if (f.Caret < f.Text.size()) ++f.Caret;
+            return;
+        }
+        if (vk == kVkHome) {
+            f.Caret = 0;
+            return;
+        }
+        if (vk == kVkEnd) {
+            f.Caret = f.Text.size();
+            return;
+        }
+        if (vk == kVkDelete) {
+            if (f.Caret < f.Text.size()) f.Text.erase(f.Caret, 1);
+            return;
+        }
         const char c = TypedCharacter(vk, layout, shift, caps, ctrl, alt);
         if (c != 0) f.Text.insert(f.Caret++, 1, c);
     }
@@ -256,9 +283,10 @@ struct EditorModel {
         if (expected.empty() || now.Text != text.substr(0, start) + expected + text.substr(caret) ||
             now.Caret != start + expected.size()) {
             if (clipboardText && clipboardHoldsAmount) return;  // typed at the caret: checked by its own rows
-            failure = "'" + text.substr(0, caret) + "|" + text.substr(caret) + "' became '" + now.Text + "', expected " +
-                      (expected.empty() ? "no change" : "'" + text.substr(0, start) + expected + text.substr(caret) + "'") +
-                      "; latest keys:" + history;
+            failure =
+                "'" + text.substr(0, caret) + "|" + text.substr(caret) + "' became '" + now.Text + "', expected " +
+                (expected.empty() ? "no change" : "'" + text.substr(0, start) + expected + text.substr(caret) + "'") +
+                "; latest keys:" + history;
             return;
         }
         ++converted;
@@ -354,7 +382,11 @@ const FaultRow kFaultRows[] = {
     {"2: all erased, a new amount", {"t:1,,", "<", "<", "<", "t:5", "E"}, "0,76"},
     // 4. The caret moved by the mouse, or the focus changed.
     {"4: a click inside other text", {"t:price: ", "t:12", "@3", "t:3", "E"}, "pri0,46ce: 12"},
-    {"4: a click inside other text, unreadable", {"t:price: ", "t:12", "@3", "t:3", "E"}, "pri0,46ce: 12", FakeLayout::Us, false},
+    {"4: a click inside other text, unreadable",
+     {"t:price: ", "t:12", "@3", "t:3", "E"},
+     "pri0,46ce: 12",
+     FakeLayout::Us,
+     false},
     {"4: a click at the end of the amount keeps it", {"t:12", "@2", "t:3", "E"}, "18,75"},
     {"4: a click at the end, unreadable", {"t:12", "@2", "t:3", "E"}, "18,75", FakeLayout::Us, false},
     {"4: a click into an empty field", {"t:12", "F@0", "t:100", "E"}, "15,24"},
@@ -578,9 +610,11 @@ TEST(EditorModel, LongRandomSequencesNeverChangeAnythingButTheAmount) {
         FakeLayout Layout;
         bool Readable;
     };
-    const Mode modes[] = {{FakeLayout::Us, true}, {FakeLayout::Us, false}, {FakeLayout::French, true}, {FakeLayout::French, false}};
+    const Mode modes[] = {
+        {FakeLayout::Us, true}, {FakeLayout::Us, false}, {FakeLayout::French, true}, {FakeLayout::French, false}};
     for (const Mode& mode : modes) {
-        SCOPED_TRACE(testing::Message() << (mode.Layout == FakeLayout::Us ? "US" : "French") << (mode.Readable ? " readable" : " unreadable"));
+        SCOPED_TRACE(testing::Message() << (mode.Layout == FakeLayout::Us ? "US" : "French")
+                                        << (mode.Readable ? " readable" : " unreadable"));
         int euroKeys = 0, converted = 0;
         for (uint64_t seed = 1; seed <= 200; ++seed) {
             RandomRun(seed, mode.Layout, mode.Readable, 2000, &euroKeys, &converted);

@@ -62,7 +62,8 @@ TEST_F(FrameTest, PassedOverEventsReadTheSettingsCallTheNextHookAndChangeNothing
         EXPECT_EQ(0, std::memcmp(&before, &state.Amount, sizeof before));
         // A release while something is captured notes where the key left the caret.
         std::vector<std::string> calls{"ReadSettings", "CallNextHook"};
-        if (event.Code == 0 && (static_cast<uintptr_t>(event.LParam) & 0x80000000u) != 0) calls.push_back("CaretPosition");
+        if (event.Code == 0 && (static_cast<uintptr_t>(event.LParam) & 0x80000000u) != 0)
+            calls.push_back("CaretPosition");
         EXPECT_EQ(system.Calls, calls);
         ASSERT_EQ(system.NextHookCalls.size(), 1u);
         EXPECT_EQ(system.NextHookCalls[0].Code, event.Code);
@@ -93,7 +94,8 @@ TEST_F(FrameTest, AReentrantEventOnlyRefreshesTheSnapshotAndReturnsZero) {
 TEST_F(FrameTest, OtherKeysResetTheCaptureAndGoThrough) {
     // The last one only looks like a digit in its low byte: no key code is that wide.
     const uintptr_t wideDigit = (uintptr_t{1} << (sizeof(uintptr_t) * 8 - 1)) | '1';
-    const uintptr_t others[] = {0x11, 0x12, 0x20, 0x0D, 0x09, 'A', 'Z', 0x25, 0x28, 0x70, 0x7B, 0x2D, 0x1B, 0x6A, 0x3A, wideDigit};
+    const uintptr_t others[] = {0x11, 0x12, 0x20, 0x0D, 0x09, 'A',  'Z',  0x25,
+                                0x28, 0x70, 0x7B, 0x2D, 0x1B, 0x6A, 0x3A, wideDigit};
     for (uintptr_t vk : others) {
         SCOPED_TRACE(vk);
         state = InitialHookState();
@@ -292,7 +294,8 @@ TEST_F(FrameTest, SettingsChangedWhileTheQuestionIsOpenDoNotReachTheTyping) {
         };
         PressAll({'1', '0', '0', '0'});
         EXPECT_EQ(Press(0x23), 1);
-        EXPECT_EQ(system.Questions.back().substr(0, std::string(change.Question).size() + 1), std::string(change.Question) + " ");
+        EXPECT_EQ(system.Questions.back().substr(0, std::string(change.Question).size() + 1),
+                  std::string(change.Question) + " ");
         EXPECT_EQ(KeyText(system.Keys), change.Typed);
         system.WhileAsking = nullptr;
     }

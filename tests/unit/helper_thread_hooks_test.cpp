@@ -94,13 +94,13 @@ TEST(HelperThreadHooks, WindowEventsThatPointAtAThread) {
     };
     const Row rows[] = {
         {kEventSystemForeground, 0, 0, true},
-        {kEventObjectFocus, -4, 0, true},       // the client area took the focus
-        {kEventObjectCreate, 0, 0, true},       // a window
-        {kEventObjectCreate, -4, 0, false},     // a part of one
-        {kEventObjectCreate, 0, 3, false},      // a child element
-        {kEventObjectCreate, -1, 0, false},     // the system menu
-        {0x8001, 0, 0, false},                  // destroyed
-        {0x800C, 0, 0, false},                  // name changed
+        {kEventObjectFocus, -4, 0, true},    // the client area took the focus
+        {kEventObjectCreate, 0, 0, true},    // a window
+        {kEventObjectCreate, -4, 0, false},  // a part of one
+        {kEventObjectCreate, 0, 3, false},   // a child element
+        {kEventObjectCreate, -1, 0, false},  // the system menu
+        {0x8001, 0, 0, false},               // destroyed
+        {0x800C, 0, 0, false},               // name changed
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Event);

@@ -37,7 +37,8 @@ const FieldCase kFieldCases[] = {
 void ExpectUntouchedOutside(const uint8_t* block, std::initializer_list<BlockField> fields) {
     for (std::size_t i = 0; i < kBlockSize; ++i) {
         bool inField = false;
-        for (const BlockField& field : fields) inField = inField || (i >= field.Offset && i < field.Offset + field.Width);
+        for (const BlockField& field : fields)
+            inField = inField || (i >= field.Offset && i < field.Offset + field.Width);
         if (!inField) {
             ASSERT_EQ(block[i], 0xAA) << "offset " << i;
         }

@@ -48,7 +48,10 @@ struct Application {
     // themselves, "E" End, " " the space bar, "," the comma key.
     void Type(const std::string& keys) {
         for (char c : keys) {
-            const uint8_t vk = c == 'E' ? kEnd : c == ' ' ? 0x20 : c == ',' ? 0xBC : static_cast<uint8_t>(c >= 'a' ? c - 32 : c);
+            const uint8_t vk = c == 'E'   ? kEnd
+                               : c == ' ' ? 0x20
+                               : c == ',' ? 0xBC
+                                          : static_cast<uint8_t>(c >= 'a' ? c - 32 : c);
             Queue.push_back({vk, false, ScanOf(vk), vk == kEnd, false});
             Queue.push_back({vk, true, ScanOf(vk), vk == kEnd, false});
         }
@@ -215,7 +218,9 @@ TEST(TypeAhead, ALookAtTheQueueChangesNothing) {
     const uint16_t sent = app.state.TypeAhead.SentCount;
     const uint16_t held = app.state.TypeAhead.HeldCount;
     for (const QueuedKey& key : app.Queue)
-        EXPECT_EQ(HandleKeyEvent(app.state, app.platform, 3, key.VirtualKey, key.Release ? static_cast<intptr_t>(0xC0000001u) : 1), 0);
+        EXPECT_EQ(HandleKeyEvent(app.state, app.platform, 3, key.VirtualKey,
+                                 key.Release ? static_cast<intptr_t>(0xC0000001u) : 1),
+                  0);
     EXPECT_EQ(app.state.TypeAhead.SentCount, sent);
     EXPECT_EQ(app.state.TypeAhead.HeldCount, held);
     app.TakeAll();

@@ -16,7 +16,8 @@ namespace {
 void SetResult(HookState& state, const std::string& whole, const std::string& cents, uint8_t keyCount) {
     for (int i = 0; i < kIntegerSlotCount; ++i) state.Amount.Slots[i] = 0;
     const int first = kIntegerSlotCount - static_cast<int>(whole.size());
-    for (std::size_t i = 0; i < whole.size(); ++i) state.Amount.Slots[first + i] = static_cast<uint8_t>(0x60 + whole[i] - '0');
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        state.Amount.Slots[first + i] = static_cast<uint8_t>(0x60 + whole[i] - '0');
     state.Amount.Slots[16] = static_cast<uint8_t>(0x60 + cents[0] - '0');
     state.Amount.Slots[17] = static_cast<uint8_t>(0x60 + cents[1] - '0');
     state.FirstDigit = static_cast<uint8_t>(first);
@@ -86,9 +87,21 @@ TEST_F(TypingTest, TypesTheExactKeySequenceForEachResultAndOptionSet) {
 }
 
 TEST_F(TypingTest, GroupsTheWholePartInThreesAtEveryLength) {
-    const char* grouped[] = {"1", "12", "123", "1 234", "12 345", "123 456", "1 234 567", "12 345 678",
-                             "123 456 789", "1 234 567 890", "12 345 678 901", "123 456 789 012",
-                             "1 234 567 890 123", "12 345 678 901 234", "123 456 789 012 345",
+    const char* grouped[] = {"1",
+                             "12",
+                             "123",
+                             "1 234",
+                             "12 345",
+                             "123 456",
+                             "1 234 567",
+                             "12 345 678",
+                             "123 456 789",
+                             "1 234 567 890",
+                             "12 345 678 901",
+                             "123 456 789 012",
+                             "1 234 567 890 123",
+                             "12 345 678 901 234",
+                             "123 456 789 012 345",
                              "1 234 567 890 123 456"};
     const std::string digits = "1234567890123456";
     for (std::size_t length = 1; length <= 16; ++length) {
@@ -100,7 +113,8 @@ TEST_F(TypingTest, GroupsTheWholePartInThreesAtEveryLength) {
             state.Settings.SeparatorOn = separator;
             SetResult(state, digits.substr(0, length), "00", 0);
             TypeResult(state, platform);
-            EXPECT_EQ(KeyText(system.Keys), (separator ? std::string(grouped[length - 1]) : digits.substr(0, length)) + "^");
+            EXPECT_EQ(KeyText(system.Keys),
+                      (separator ? std::string(grouped[length - 1]) : digits.substr(0, length)) + "^");
         }
     }
 }
@@ -109,11 +123,13 @@ TEST_F(TypingTest, EachTappedKeyIsADownThenAnUp) {
     state.Settings.AppendSymbolOn = 1;
     SetResult(state, "1234", "56", 2);
     TypeResult(state, platform);
-    const std::vector<KeyEventRecord> expectedStart = {{0x08, false}, {0x08, true}, {0x08, false}, {0x08, true}, {0x61, false}, {0x61, true}};
+    const std::vector<KeyEventRecord> expectedStart = {{0x08, false}, {0x08, true},  {0x08, false},
+                                                       {0x08, true},  {0x61, false}, {0x61, true}};
     ASSERT_GE(system.Keys.size(), expectedStart.size());
     EXPECT_EQ(std::vector<KeyEventRecord>(system.Keys.begin(), system.Keys.begin() + 6), expectedStart);
-    const std::vector<KeyEventRecord> expectedEnd = {{0x20, false}, {0x20, true}, {0x11, false}, {0x12, false}, {0x45, false},
-                                                     {0x45, true},  {0x12, true}, {0x11, true},  {0x11, false}, {0x11, true}};
+    const std::vector<KeyEventRecord> expectedEnd = {{0x20, false}, {0x20, true}, {0x11, false}, {0x12, false},
+                                                     {0x45, false}, {0x45, true}, {0x12, true},  {0x11, true},
+                                                     {0x11, false}, {0x11, true}};
     EXPECT_EQ(std::vector<KeyEventRecord>(system.Keys.end() - 10, system.Keys.end()), expectedEnd);
 }
 
@@ -172,16 +188,20 @@ TEST_F(TypingTest, NoTypesNothingBeepsAndSwallowsTheKey) {
 
 // The typed result comes back through the hook like typed keys.
 TEST(ReturnTrip, TheTypedKeysLeaveTheCaptureEmptyAndStartNoConversion) {
-    const struct { uint8_t Code; int32_t Scale; int32_t Rate; } pairs[] = {
-        {0, 1000, 655957}, {10, 10000000, 655957}, {17, 10000, 193627}};
+    const struct {
+        uint8_t Code;
+        int32_t Scale;
+        int32_t Rate;
+    } pairs[] = {{0, 1000, 655957}, {10, 10000000, 655957}, {17, 10000, 193627}};
     for (const auto& pair : pairs)
         for (uint32_t separator : {0u, 1u})
             for (uint32_t symbol : {0u, 1u})
                 for (uint8_t decimalKey : {0xBC, 0xBE, 0x6E})
                     for (uint8_t euroKey : {0xDE, 0x23, 0x7B, 0x2D})
                         for (bool caps : {false, true}) {
-                            SCOPED_TRACE(::testing::Message() << "code " << int(pair.Code) << " sep " << separator << " sym " << symbol
-                                                              << " dec " << int(decimalKey) << " euro " << int(euroKey) << " caps " << caps);
+                            SCOPED_TRACE(::testing::Message()
+                                         << "code " << int(pair.Code) << " sep " << separator << " sym " << symbol
+                                         << " dec " << int(decimalKey) << " euro " << int(euroKey) << " caps " << caps);
                             FakeHookSystem system;
                             system.CapsLock = caps;
                             SettingsSnapshot settings = kDefaultSnapshot;
@@ -195,12 +215,15 @@ TEST(ReturnTrip, TheTypedKeysLeaveTheCaptureEmptyAndStartNoConversion) {
                             system.Publish(settings);
                             HookPlatform platform = MakeFakeHookPlatform(system);
                             HookState state = InitialHookState();
-                            for (uint32_t vk : {'1', '2', '3', '4', '5', '6', '7'}) HandleKeyEvent(state, platform, 0, vk, 1);
+                            for (uint32_t vk : {'1', '2', '3', '4', '5', '6', '7'})
+                                HandleKeyEvent(state, platform, 0, vk, 1);
                             ASSERT_EQ(HandleKeyEvent(state, platform, 0, euroKey, 1), 1);
                             const std::vector<KeyEventRecord> typed = system.Keys;
                             system.Keys.clear();
                             for (const KeyEventRecord& key : typed)
-                                ASSERT_EQ(HandleKeyEvent(state, platform, 0, key.VirtualKey, key.Release ? static_cast<int32_t>(0xC0000001u) : 1), 0);
+                                ASSERT_EQ(HandleKeyEvent(state, platform, 0, key.VirtualKey,
+                                                         key.Release ? static_cast<int32_t>(0xC0000001u) : 1),
+                                          0);
                             EXPECT_TRUE(system.Keys.empty());
                             EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
                             EXPECT_EQ(state.Amount.KeyCount, 0);

@@ -31,9 +31,7 @@ bool EqualsIgnoringCase(const std::string& text, const char* word) {
 
 // Where the text proper starts: after a UTF-8 byte order mark, which an
 // editor may have added when the user saved the file.
-std::size_t ContentStart(const std::string& content) {
-    return content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-}
+std::size_t ContentStart(const std::string& content) { return content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; }
 
 // The line from start up to its line end, and start moved past it; false
 // at the end of the content. One line at a time: only the first two lines
@@ -107,8 +105,8 @@ RatesParse ParseCsv(const std::string& content) {
     }
     const std::vector<std::string> values = SplitFields(line);
     if (values.size() != header.size()) {
-        parse.Error = "the line of rates has " + std::to_string(values.size()) +
-                      " fields where the header line has " + std::to_string(header.size());
+        parse.Error = "the line of rates has " + std::to_string(values.size()) + " fields where the header line has " +
+                      std::to_string(header.size());
         return parse;
     }
     parse.Rates.Date = values[0];
@@ -294,12 +292,12 @@ RatesParse ParseReferenceRates(const std::string& content) {
         return parse;
     }
     switch (DetectRatesFormat(content)) {
-    case RatesFormat::Csv:
-        return ParseCsv(content);
-    case RatesFormat::Xml:
-        return ParseXml(content);
-    case RatesFormat::Unknown:
-        break;
+        case RatesFormat::Csv:
+            return ParseCsv(content);
+        case RatesFormat::Xml:
+            return ParseXml(content);
+        case RatesFormat::Unknown:
+            break;
     }
     RatesParse parse;
     parse.Error = "not the bank's reference rates: neither its CSV (a first line \"Date, USD, ...\") nor its XML";
@@ -358,7 +356,8 @@ ProfileRate FormatProfileRate(const std::string& bankText) {
     uint64_t number = 0;
     for (char c : whole) number = number * 10 + static_cast<uint64_t>(c - '0');
     for (int d = 0; d < kProfileDecimals; ++d) {
-        number = number * 10 + (static_cast<std::size_t>(d) < decimals.size() ? static_cast<uint64_t>(decimals[d] - '0') : 0);
+        number = number * 10 +
+                 (static_cast<std::size_t>(d) < decimals.size() ? static_cast<uint64_t>(decimals[d] - '0') : 0);
     }
     if (negative || number == 0) {
         result.Status = RateStatus::NotPositive;
@@ -371,8 +370,7 @@ ProfileRate FormatProfileRate(const std::string& bankText) {
 
     // Zeros at the end of the decimals carry nothing; drop them only where
     // the text would not fit otherwise.
-    while (whole.size() + 1 + decimals.size() > kProfileValueMaxLength && !decimals.empty() &&
-           decimals.back() == '0') {
+    while (whole.size() + 1 + decimals.size() > kProfileValueMaxLength && !decimals.empty() && decimals.back() == '0') {
         decimals.pop_back();
     }
     std::string text = decimals.empty() ? whole : whole + "." + decimals;
@@ -399,25 +397,26 @@ RatesFile BuildRatesFile(const ReferenceRates& rates) {
         const std::string& bankText = found->second;
         const ProfileRate rate = FormatProfileRate(bankText);
         switch (rate.Status) {
-        case RateStatus::Ok:
-            content += std::string(key.Key) + "=" + rate.Text + "\r\n";
-            break;
-        case RateStatus::NotAvailable:
-            file.Errors.push_back(label + ": the bank gives no rate (N/A)");
-            break;
-        case RateStatus::Malformed:
-            file.Errors.push_back(label + ": " + QuotedRate(bankText) + " is not a rate");
-            break;
-        case RateStatus::NotPositive:
-            file.Errors.push_back(label + ": rate " + QuotedRate(bankText) + " is not above zero at five decimals");
-            break;
-        case RateStatus::TooLarge:
-            file.Errors.push_back(label + ": rate " + QuotedRate(bankText) + " is too large; it must be below 21474.83648");
-            break;
-        case RateStatus::TooLong:
-            file.Errors.push_back(label + ": rate " + QuotedRate(bankText) + " does not fit in " +
-                                  std::to_string(kProfileValueMaxLength) + " characters");
-            break;
+            case RateStatus::Ok:
+                content += std::string(key.Key) + "=" + rate.Text + "\r\n";
+                break;
+            case RateStatus::NotAvailable:
+                file.Errors.push_back(label + ": the bank gives no rate (N/A)");
+                break;
+            case RateStatus::Malformed:
+                file.Errors.push_back(label + ": " + QuotedRate(bankText) + " is not a rate");
+                break;
+            case RateStatus::NotPositive:
+                file.Errors.push_back(label + ": rate " + QuotedRate(bankText) + " is not above zero at five decimals");
+                break;
+            case RateStatus::TooLarge:
+                file.Errors.push_back(label + ": rate " + QuotedRate(bankText) +
+                                      " is too large; it must be below 21474.83648");
+                break;
+            case RateStatus::TooLong:
+                file.Errors.push_back(label + ": rate " + QuotedRate(bankText) + " does not fit in " +
+                                      std::to_string(kProfileValueMaxLength) + " characters");
+                break;
         }
     }
     file.Ok = file.Errors.empty();

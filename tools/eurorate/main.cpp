@@ -57,8 +57,7 @@ int Run(int argc, char** argv) {
 
     // The rename would put the rates file in place of the bank's file.
     if (output != "-" && IsSameFile(input, output)) {
-        std::fprintf(stderr, "eurorate: %s and %s are the same file; nothing written\n", input.c_str(),
-                     output.c_str());
+        std::fprintf(stderr, "eurorate: %s and %s are the same file; nothing written\n", input.c_str(), output.c_str());
         return kExitFailure;
     }
     std::string content;

@@ -27,11 +27,11 @@ std::string Reason(const char* what, const std::string& path) {
     const DWORD code = GetLastError();
     errno = (code == ERROR_ACCESS_DENIED || code == ERROR_PRIVILEGE_NOT_HELD) ? EACCES : EIO;
     char text[512] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                        0, text, sizeof text, nullptr);
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                        text, sizeof text, nullptr);
     std::string reason(text, length);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.' ||
-                               reason.back() == ' ')) {
+    while (!reason.empty() &&
+           (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.' || reason.back() == ' ')) {
         reason.pop_back();
     }
     if (reason.empty()) reason = "system error " + std::to_string(code);

@@ -116,8 +116,9 @@ double TimeEvent(HOOKPROC procedure, const EventKind& kind, double ticksPerUs) {
 // event in microseconds and the median of the ratios to each baseline,
 // taken round by round. Single events keep a pair seconds apart from ever
 // being compared, and medians leave out the events that the machine held up.
-void CompareProcedures(const char* prefix, HOOKPROC procedure, const HOOKPROC* baselines, const char* const* baselineNames,
-                       int baselineCount, const EventKind* kinds, int kindCount, int rounds) {
+void CompareProcedures(const char* prefix, HOOKPROC procedure, const HOOKPROC* baselines,
+                       const char* const* baselineNames, int baselineCount, const EventKind* kinds, int kindCount,
+                       int rounds) {
     const double ticksPerUs = TicksPerMicrosecond();
     static double times[3][kMaxRounds];
     static double ratios[2][kMaxRounds];
@@ -158,7 +159,8 @@ HOOKPROC ExportedMouseProcedure(HMODULE library, char* name, std::size_t size) {
     const IMAGE_DATA_DIRECTORY& directory = Directory(library, IMAGE_DIRECTORY_ENTRY_EXPORT);
     if (directory.Size == 0) return nullptr;
     const BYTE* base = ImageBase(library);
-    const IMAGE_EXPORT_DIRECTORY* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+    const IMAGE_EXPORT_DIRECTORY* exports =
+        reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
     const DWORD* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
         const char* exportName = reinterpret_cast<const char*>(base + names[i]);
@@ -174,7 +176,8 @@ bool RedirectImport(HMODULE module, const char* dll, const char* function, void*
     const IMAGE_DATA_DIRECTORY& directory = Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
     if (directory.Size == 0) return false;
     BYTE* base = const_cast<BYTE*>(ImageBase(module));
-    for (const IMAGE_IMPORT_DESCRIPTOR* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+    for (const IMAGE_IMPORT_DESCRIPTOR* import =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
          import->Name != 0; ++import) {
         if (_stricmp(reinterpret_cast<const char*>(base + import->Name), dll) != 0) continue;
         const DWORD lookup = import->OriginalFirstThunk != 0 ? import->OriginalFirstThunk : import->FirstThunk;
@@ -182,10 +185,12 @@ bool RedirectImport(HMODULE module, const char* dll, const char* function, void*
         IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
         for (; names->u1.AddressOfData != 0; ++names, ++slots) {
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const IMAGE_IMPORT_BY_NAME* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            const IMAGE_IMPORT_BY_NAME* byName =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
             if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
             DWORD protection;
-            if (!VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protection)) return false;
+            if (!VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protection))
+                return false;
             slots->u1.Function = reinterpret_cast<uintptr_t>(replacement);
             VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
             return true;
@@ -218,7 +223,8 @@ void WatchInstallHook(const char* path, const char* copyName) {
     HMODULE library = LoadLibraryA(copy);
     if (library == nullptr) return;
     typedef HHOOK(WINAPI * InstallHook)();
-    InstallHook install = reinterpret_cast<InstallHook>(reinterpret_cast<void*>(GetProcAddress(library, "INSTALLHOOK")));
+    InstallHook install =
+        reinterpret_cast<InstallHook>(reinterpret_cast<void*>(GetProcAddress(library, "INSTALLHOOK")));
     if (install != nullptr &&
         RedirectImport(library, "user32.dll", "SetWindowsHookExA", reinterpret_cast<void*>(WatchSetWindowsHookExA)))
         install();
@@ -268,8 +274,8 @@ int CmdProcs(const char* path, int rounds) {
     std::printf("mouse procedure=%s\n", mouseName);
     const HOOKPROC mouseBaselines[] = {PassThroughProc};
     const char* const mouseNames[] = {"pass"};
-    CompareProcedures("mouse", mouse, mouseBaselines, mouseNames, 1, kMouseKinds, sizeof kMouseKinds / sizeof kMouseKinds[0],
-                      rounds);
+    CompareProcedures("mouse", mouse, mouseBaselines, mouseNames, 1, kMouseKinds,
+                      sizeof kMouseKinds / sizeof kMouseKinds[0], rounds);
     return 0;
 }
 
@@ -436,7 +442,8 @@ void PrintResult(const char* text) {
     wchar_t wide[kTextSize];
     char utf8[kTextSize * 3];
     const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kTextSize);
-    if (length == 0 || WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr) == 0) utf8[0] = '\0';
+    if (length == 0 || WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr) == 0)
+        utf8[0] = '\0';
     for (const char* c = utf8; *c != '\0'; ++c) std::putchar(*c == ' ' ? '_' : *c);
 }
 

@@ -237,10 +237,10 @@ struct BlockField {
 };
 
 const BlockField kFields[] = {
-    {"SeparatorOn", 4, 4, false},    {"ConfirmOn", 8, 4, false},      {"AppendSymbolOn", 16, 4, false},
+    {"SeparatorOn", 4, 4, false},     {"ConfirmOn", 8, 4, false},     {"AppendSymbolOn", 16, 4, false},
     {"ConversionCode", 20, 1, false}, {"EuroKey", 21, 1, true},       {"DecimalKey", 22, 1, true},
-    {"Scale", 23, 4, false},         {"Rate", 27, 4, false},          {"UserNoCents", 31, 1, false},
-    {"UserFromEuro", 32, 1, false},  {"UserRateText", 33, 0, false},  {"LanguageId", 50, 2, true},
+    {"Scale", 23, 4, false},          {"Rate", 27, 4, false},         {"UserNoCents", 31, 1, false},
+    {"UserFromEuro", 32, 1, false},   {"UserRateText", 33, 0, false}, {"LanguageId", 50, 2, true},
     {"Reserved52", 52, 2, false},
 };
 
@@ -395,10 +395,11 @@ int CmdWaitWindow(const char* className, const char* title, DWORD timeoutMs) {
 // wait-visible CLASS [TITLE [MS]]: a dialog box, say, is shown only once
 // its WM_INITDIALOG has run.
 int CmdWaitVisible(const char* className, const char* title, DWORD timeoutMs) {
-    return PollUntil(timeoutMs, [&] {
-               HWND window = FindTopLevel(className, title);
-               return window != nullptr && IsWindowVisible(window);
-           })
+    return PollUntil(timeoutMs,
+                     [&] {
+                         HWND window = FindTopLevel(className, title);
+                         return window != nullptr && IsWindowVisible(window);
+                     })
                ? 0
                : Fail(kExitMismatch, "no visible window of class %s", className);
 }
@@ -411,7 +412,9 @@ int CmdMoveWindow(int argc, char** argv) {
     int values[4];
     for (int i = 0; i < 4; ++i) values[i] = static_cast<int>(std::strtol(argv[1 + i], nullptr, 0));
     (void)argc;
-    return MoveWindow(window, values[0], values[1], values[2], values[3], TRUE) ? 0 : Fail(kExitMismatch, "MoveWindow failed");
+    return MoveWindow(window, values[0], values[1], values[2], values[3], TRUE)
+               ? 0
+               : Fail(kExitMismatch, "MoveWindow failed");
 }
 
 int CmdWaitNoWindow(const char* className, const char* title, DWORD timeoutMs) {
@@ -758,8 +761,8 @@ HWND CreateMarkerWindow(const char* className) {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = className;
     RegisterClassA(&windowClass);
-    return CreateWindowExA(0, className, className, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                           windowClass.hInstance, nullptr);
+    return CreateWindowExA(0, className, className, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, windowClass.hInstance,
+                           nullptr);
 }
 
 void RunMessageLoop() {
@@ -842,7 +845,8 @@ int CmdHostHook(int argc, char** argv) {
     if (library == nullptr) return Fail(kExitAbsent, "cannot load %s", argv[0]);
     typedef HHOOK(WINAPI * InstallHook)();
     typedef BOOL(WINAPI * UninstallHook)();
-    InstallHook install = reinterpret_cast<InstallHook>(reinterpret_cast<void*>(GetProcAddress(library, "INSTALLHOOK")));
+    InstallHook install =
+        reinterpret_cast<InstallHook>(reinterpret_cast<void*>(GetProcAddress(library, "INSTALLHOOK")));
     UninstallHook uninstall =
         reinterpret_cast<UninstallHook>(reinterpret_cast<void*>(GetProcAddress(library, "UNINSTALLHOOK")));
     if (install == nullptr || uninstall == nullptr) return Fail(kExitAbsent, "%s lacks the hook exports", argv[0]);
@@ -856,9 +860,9 @@ int CmdHostHook(int argc, char** argv) {
         const char* Name;
         unsigned long Value;
     };
-    Setting settings[] = {{"SeparatorOn", 0}, {"ConfirmOn", 0}, {"AppendSymbolOn", 0}, {"ConversionCode", 0},
-                          {"EuroKey", 0x23},  {"DecimalKey", 0xBC}, {"Scale", 1000},      {"Rate", 655957},
-                          {"LanguageId", 0x0409}};
+    Setting settings[] = {{"SeparatorOn", 0},    {"ConfirmOn", 0},  {"AppendSymbolOn", 0},
+                          {"ConversionCode", 0}, {"EuroKey", 0x23}, {"DecimalKey", 0xBC},
+                          {"Scale", 1000},       {"Rate", 655957},  {"LanguageId", 0x0409}};
     for (int i = 1; i < argc; ++i) {
         const char* equals = std::strchr(argv[i], '=');
         bool found = false;
@@ -874,7 +878,8 @@ int CmdHostHook(int argc, char** argv) {
     for (const Setting& setting : settings) {
         for (const BlockField& field : kFields) {
             if (std::strcmp(field.Name, setting.Name) != 0) continue;
-            for (int b = 0; b < field.Width; ++b) view[field.Offset + b] = static_cast<unsigned char>(setting.Value >> (8 * b));
+            for (int b = 0; b < field.Width; ++b)
+                view[field.Offset + b] = static_cast<unsigned char>(setting.Value >> (8 * b));
         }
     }
     if (install() == nullptr) return Fail(kExitMismatch, "INSTALLHOOK failed");
@@ -906,8 +911,7 @@ struct Command {
 
 // Every wait-* command takes its timeout in milliseconds last, optional.
 const Command kCommands[] = {
-    {"notepad-text", 0, "", "print the text of Notepad's edit control",
-     [](const Args&) { return CmdNotepadText(); }},
+    {"notepad-text", 0, "", "print the text of Notepad's edit control", [](const Args&) { return CmdNotepadText(); }},
     {"set-notepad-text", 1, "TEXT", "replace it (\\r \\n \\xHH escapes)",
      [](const Args& a) { return CmdSetNotepadText(a[0]); }},
     {"wait-notepad-text", 1, "TEXT [MS]", "wait until it equals TEXT, print it",
@@ -918,16 +922,14 @@ const Command kCommands[] = {
      [](const Args&) { return CmdNotepadSelection(); }},
     {"notepad-char-point", 1, "N", "print a screen point before character N",
      [](const Args& a) { return CmdNotepadCharPoint(a[0]); }},
-    {"block", 0, "", "print the settings block (exit 2 if absent)",
-     [](const Args&) { return CmdBlock(); }},
+    {"block", 0, "", "print the settings block (exit 2 if absent)", [](const Args&) { return CmdBlock(); }},
     {"wait-block", 0, "N=V... [MS]", "wait until the block holds every N=V, print it",
      [](const Args& a) { return CmdWaitBlock(a.Count, a.Values); }},
     {"wait-no-block", 0, "[MS]", "wait until the block is gone",
      [](const Args& a) { return CmdWaitNoBlock(a.Timeout(0)); }},
     {"post", 1, "ID [LPARAM]", "post WM_COMMAND ID to the controller's window",
      [](const Args& a) { return CmdPost(a.Count, a.Values); }},
-    {"close", 1, "CLASS", "post WM_CLOSE to a window of CLASS",
-     [](const Args& a) { return CmdClose(a[0]); }},
+    {"close", 1, "CLASS", "post WM_CLOSE to a window of CLASS", [](const Args& a) { return CmdClose(a[0]); }},
     {"wait-window", 1, "CLASS [TITLE [MS]]", "wait for a top-level window",
      [](const Args& a) { return CmdWaitWindow(a[0], a[1], a.Timeout(2)); }},
     {"wait-no-window", 1, "CLASS [TITLE [MS]]", "wait until it is gone",
@@ -944,8 +946,7 @@ const Command kCommands[] = {
      [](const Args& a) { return CmdWaitProcessCount(a[0], a[1], a.Timeout(2)); }},
     {"activate", 1, "CLASS [TITLE [MS]]", "make it the foreground window with the focus",
      [](const Args& a) { return CmdActivate(a[0], a[1], a.Timeout(2)); }},
-    {"foreground", 0, "", "print the foreground window and focus classes",
-     [](const Args&) { return CmdForeground(); }},
+    {"foreground", 0, "", "print the foreground window and focus classes", [](const Args&) { return CmdForeground(); }},
     {"dialog-text", 1, "TITLE [MS]", "wait for a dialog, print its static texts",
      [](const Args& a) { return CmdDialogText(a[0], a.Timeout(1)); }},
     {"wait-item-text", 3, "TITLE ID TEXT [MS]", "wait until the control shows TEXT, print it",
@@ -962,14 +963,12 @@ const Command kCommands[] = {
      [](const Args& a) { return CmdWindowOwner(a[0], a[1]); }},
     {"post-window", 3, "CLASS TITLE MSG [W [L]]", "post any message to a top-level window",
      [](const Args& a) { return CmdPostWindow(a.Count, a.Values); }},
-    {"keystate", 1, "VK", "print the toggle and down state of a key",
-     [](const Args& a) { return CmdKeyState(a[0]); }},
+    {"keystate", 1, "VK", "print the toggle and down state of a key", [](const Args& a) { return CmdKeyState(a[0]); }},
     {"keylog", 1, "FILE", "log key events until KBXKEYLOG gets WM_CLOSE",
      [](const Args& a) { return CmdKeylog(a[0]); }},
     {"clipboard-set", 1, "TEXT", "put TEXT on the clipboard (escapes as above)",
      [](const Args& a) { return CmdClipboardSet(a[0]); }},
-    {"clipboard-clear", 0, "", "empty the clipboard",
-     [](const Args&) { return CmdClipboardClear(); }},
+    {"clipboard-clear", 0, "", "empty the clipboard", [](const Args&) { return CmdClipboardClear(); }},
     {"clipboard-text", 0, "", "print the clipboard's text (exit 2 if none)",
      [](const Args&) { return CmdClipboardText(); }},
     {"host-hook", 1, "DLL [N=V...]", "stand-in controller: block + hook until KBXHOST closes",

@@ -118,15 +118,20 @@ struct ShapeCase {
 };
 
 const ShapeCase kShapes[] = {
-    {"CSV with CRLF and a byte order mark", "\xEF\xBB\xBF" "Date, USD, JPY, \r\n07 May 2031, 1.0913, 168.27, \r\n",
+    {"CSV with CRLF and a byte order mark",
+     "\xEF\xBB\xBF"
+     "Date, USD, JPY, \r\n07 May 2031, 1.0913, 168.27, \r\n",
      RatesFormat::Csv, "1.0913"},
     {"CSV without spaces or trailing comma", "Date,JPY,USD\n2031-05-07,168.27,1.0913\n2031-05-06,167.90,1.0871\n",
      RatesFormat::Csv, "1.0913"},
     {"CSV after blank lines", "\n\nDate, USD\n\n07 May 2031, 1.0913\n", RatesFormat::Csv, "1.0913"},
-    {"XML on one line, prefixed", "<e:Envelope xmlns:e='x'><e:Cube><e:Cube time='1'><e:Cube currency='USD' rate=' 1.0913 '/>"
-     "</e:Cube></e:Cube></e:Envelope>", RatesFormat::Xml, "1.0913"},
-    {"XML with a Cube-like name", "<Envelope><CubeX currency='USD' rate='9'/><Cube currency='USD' rate='1.0913'/></Envelope>",
+    {"XML on one line, prefixed",
+     "<e:Envelope xmlns:e='x'><e:Cube><e:Cube time='1'><e:Cube currency='USD' rate=' 1.0913 '/>"
+     "</e:Cube></e:Cube></e:Envelope>",
      RatesFormat::Xml, "1.0913"},
+    {"XML with a Cube-like name",
+     "<Envelope><CubeX currency='USD' rate='9'/><Cube currency='USD' rate='1.0913'/></Envelope>", RatesFormat::Xml,
+     "1.0913"},
 };
 
 TEST(EcbRates, ShapesOfTheFiles) {

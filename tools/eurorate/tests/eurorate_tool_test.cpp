@@ -35,8 +35,8 @@ struct ToolRun {
 // tool left there.
 ToolRun RunTool(const TempDir& workDir, const std::string& arguments) {
     TempDir logs;
-    const std::string command = "cd " + Quoted(workDir.Path) + " && " + Quoted(EURORATE_TOOL) + " " + arguments +
-                                " >" + Quoted(logs.Path + "/out") + " 2>" + Quoted(logs.Path + "/err");
+    const std::string command = "cd " + Quoted(workDir.Path) + " && " + Quoted(EURORATE_TOOL) + " " + arguments + " >" +
+                                Quoted(logs.Path + "/out") + " 2>" + Quoted(logs.Path + "/err");
     const int status = std::system(command.c_str());
     ToolRun run;
     if (status != -1 && WIFEXITED(status)) run.ExitCode = WEXITSTATUS(status);
@@ -112,7 +112,7 @@ TEST(EurorateTool, RefusesToReplaceTheInputOrAReadOnlyFile) {
     ASSERT_EQ(symlink("daily.csv", (dir.Path + "/soft.csv").c_str()), 0);
     ASSERT_EQ(mkdir((dir.Path + "/sub").c_str(), 0755), 0);
     const char* sameFile[] = {"daily.csv daily.csv", "daily.csv ./daily.csv", "daily.csv sub/../daily.csv",
-                              "daily.csv hard.csv", "daily.csv soft.csv", "soft.csv \"$PWD/daily.csv\""};
+                              "daily.csv hard.csv",  "daily.csv soft.csv",    "soft.csv \"$PWD/daily.csv\""};
     for (const char* arguments : sameFile) {
         SCOPED_TRACE(arguments);
         const ToolRun run = RunTool(dir, arguments);
