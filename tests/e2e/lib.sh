@@ -325,6 +325,14 @@ e2e_start_english_controller() {
   e2e_start_talvor 0x23
 }
 
+# The set-up of the groups that type results with the comma key: the English
+# controller, the comma seen as the decimal key, a Notepad ready for keys.
+e2e_comma_controller_and_notepad() {
+  e2e_start_english_controller
+  probe wait-block DecimalKey=0xBC >/dev/null || e2e_die "the comma is not the decimal key"
+  e2e_ready_notepad
+}
+
 # keys KEYSYM...: real key presses, through the X server, into the window
 # that has Wine's focus.
 keys() { xdotool key --delay 30 "$@"; }

@@ -5,11 +5,7 @@
 # and a selected number with grouping. In each case the euro key converts
 # exactly the amount before the caret, or leaves the text alone.
 
-group_setup() {
-  e2e_start_english_controller
-  probe wait-block DecimalKey=0xBC >/dev/null || e2e_die "the comma is not the decimal key"
-  e2e_ready_notepad
-}
+group_setup() { e2e_comma_controller_and_notepad; }
 
 before_each() {
   dismiss_dialogs

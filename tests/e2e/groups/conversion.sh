@@ -4,11 +4,7 @@
 # setting while Notepad runs. The controller runs on an English system whose
 # decimal separator is the comma, so results are typed with the comma key.
 
-group_setup() {
-  e2e_start_english_controller
-  probe wait-block DecimalKey=0xBC >/dev/null || e2e_die "the comma is not the decimal key"
-  e2e_ready_notepad
-}
+group_setup() { e2e_comma_controller_and_notepad; }
 
 before_each() {
   dismiss_dialogs

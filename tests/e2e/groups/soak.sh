@@ -8,11 +8,7 @@
 # SOAK_CONVERSIONS (default 1000) and SOAK_SEED (default 1) change the run.
 # The counts go to stdout and to <work>/logs/soak/counts.txt.
 
-group_setup() {
-  e2e_start_english_controller
-  probe wait-block DecimalKey=0xBC >/dev/null || e2e_die "the comma is not the decimal key"
-  e2e_ready_notepad
-}
+group_setup() { e2e_comma_controller_and_notepad; }
 
 before_each() {
   dismiss_dialogs
