@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks a built Windows binary's export and import tables.
 #   check_pe.sh FILE [--exports "A B"] [--imports-within "X.dll Y.dll"] [--imports-include "Z.dll"]
-#               [--unwind-tables]
+#               [--unwind-tables] [--max-size BYTES]
 # --exports: the exported names, exactly this set, undecorated.
 # --imports-within: every imported DLL must be one of these (case-insensitive).
 # --imports-include: each of these DLLs must be imported.
 # --unwind-tables: the exception directory (x64 unwind tables) is not empty.
+# --max-size: the file holds at most this many bytes.
 set -euo pipefail
 file=$1; shift
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
@@ -42,6 +43,10 @@ while [ $# -gt 0 ]; do
       size=$(awk '/Exception Directory/ {print $3; exit}' <<<"$dump")
       if [ -z "$size" ] || [ $((16#$size)) -eq 0 ]; then echo "no unwind tables"; status=1; fi
       shift ;;
+    --max-size)
+      bytes=$(stat -c %s "$file")
+      if [ "$bytes" -gt "$2" ]; then echo "$bytes bytes, more than $2"; status=1; fi
+      shift 2 ;;
     *) echo "unknown option $1"; exit 2 ;;
   esac
 done
