@@ -49,7 +49,10 @@ int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtua
         OnNumberKey(state, platform, virtualKey, modifiers);
         return 0;
     }
-    if (virtualKey == state.Settings.EuroKey && !IsTypedByResult(virtualKey)) {
+    // With Shift, Ctrl, Alt or a Windows key the euro key is that chord
+    // (Shift+End selects): it reaches the application untouched.
+    const bool plain = (modifiers & (kShiftHeld | kControlHeld | kAltHeld | kWindowsHeld)) == 0;
+    if (virtualKey == state.Settings.EuroKey && plain && !IsTypedByResult(virtualKey)) {
         // An amount with no integer digit counts as nothing captured.
         if (state.Amount.Slots[0] == kEmptySlot) {
             const int32_t result = ClipboardCapture(state, platform);

@@ -19,6 +19,7 @@ inline constexpr uint8_t kShiftHeld = 1;
 inline constexpr uint8_t kControlHeld = 2;
 inline constexpr uint8_t kAltHeld = 4;
 inline constexpr uint8_t kCapsLockOn = 8;
+inline constexpr uint8_t kWindowsHeld = 16;
 
 // What HookPlatform::PeekBeforeCaret could learn.
 enum class TextPeek : uint8_t {
@@ -77,7 +78,8 @@ struct HookPlatform {
     // An id of the hooked thread's keyboard layout: KeyScan's answers stay
     // the same while it does.
     uintptr_t (*KeyboardLayout)(void* context);
-    // The modifier keys held and the Caps Lock toggle, as kShiftHeld... bits.
+    // The modifier keys held (either Ctrl, either Alt, either Windows key)
+    // and the Caps Lock toggle, as kShiftHeld... bits.
     uint8_t (*Modifiers)(void* context);
     // The character just before the insertion point of the focus window.
     TextPeek (*PeekBeforeCaret)(void* context, uint16_t* character);

@@ -128,9 +128,12 @@ uint8_t Modifiers(void*) {
     BYTE keys[256];
     if (!GetKeyboardState(keys)) return 0;
     uint8_t held = 0;
-    if ((keys[VK_SHIFT] & 0x80) != 0) held |= kShiftHeld;
-    if ((keys[VK_CONTROL] & 0x80) != 0) held |= kControlHeld;
-    if ((keys[VK_MENU] & 0x80) != 0) held |= kAltHeld;
+    const auto down = [&keys](int a, int b, int c) { return ((keys[a] | keys[b] | keys[c]) & 0x80) != 0; };
+    if (down(VK_SHIFT, VK_LSHIFT, VK_RSHIFT)) held |= kShiftHeld;
+    if (down(VK_CONTROL, VK_LCONTROL, VK_RCONTROL)) held |= kControlHeld;
+    // Wine reports AltGr as the right Alt alone.
+    if (down(VK_MENU, VK_LMENU, VK_RMENU)) held |= kAltHeld;
+    if (((keys[VK_LWIN] | keys[VK_RWIN]) & 0x80) != 0) held |= kWindowsHeld;
     if ((keys[VK_CAPITAL] & 1) != 0) held |= kCapsLockOn;
     return held;
 }

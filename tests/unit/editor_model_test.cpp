@@ -318,7 +318,7 @@ struct EditorModel {
 // Script tokens: "t:TEXT" types TEXT key by key ("$" for Shift+4 on the US
 // layout, ":" Shift+semicolon, capitals with Shift), "S4" Shift with the
 // main-row 4, "k4" the main-row 4 alone, "#5" keypad 5, "d" the keypad decimal key, "<" a backspace,
-// "E" the euro key, "@N" a click before character N, "F@N" a click into the
+// "E" the euro key, "+E" Shift with it, "@N" a click before character N, "F@N" a click into the
 // other field before character N, "x" Delete, "^" a Ctrl tap.
 void Play(EditorModel& m, const std::vector<std::string>& script) {
     for (const std::string& token : script) {
@@ -345,6 +345,8 @@ void Play(EditorModel& m, const std::vector<std::string>& script) {
             m.Key(0x08);
         } else if (token == "E") {
             m.EuroKey();
+        } else if (token == "+E") {
+            m.Key(m.settings.EuroKey, true);
         } else if (token == "x") {
             m.Key(kVkDelete);
         } else if (token == "^") {
@@ -403,6 +405,9 @@ const FaultRow kFaultRows[] = {
     {"Delete, unreadable", {"t:12", "x", "t:3", "E"}, "123", FakeLayout::Us, false},
     {"Ctrl after a converted result", {"t:100", "E", "t:5", "E"}, "15,245"},
     {"Ctrl after a converted result, unreadable", {"t:100", "E", "t:5", "E"}, "15,245", FakeLayout::Us, false},
+    // The euro key with a modifier is that chord (Shift+End selects).
+    {"Shift with the euro key", {"t:ab 100", "+E"}, "ab 100"},
+    {"Shift with the euro key, unreadable", {"t:ab 100", "+E"}, "ab 100", FakeLayout::Us, false},
 };
 
 TEST(EditorModel, EachFaultAsARow) {

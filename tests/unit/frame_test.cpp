@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -143,6 +144,24 @@ TEST_F(FrameTest, TheEuroKeyAfterAnAmountIsSwallowedAndEmptiesTheCapture) {
     EXPECT_EQ(state.Amount.KeyCount, 0);
     EXPECT_EQ(state.BusyFlag, 0);
     EXPECT_FALSE(system.Keys.empty());
+}
+
+// Shift+End selects to the end of the line, Ctrl+End goes to the end of the
+// text: the euro key with a modifier is that chord, and the amount stays.
+TEST_F(FrameTest, TheEuroKeyWithAModifierIsAChordThatGoesThrough) {
+    system.ClipboardHasText = true;
+    system.ClipboardText = "100";
+    for (uint8_t held : {kShiftHeld, kControlHeld, kAltHeld, kWindowsHeld, uint8_t(kShiftHeld | kControlHeld)}) {
+        SCOPED_TRACE(int(held));
+        state = InitialHookState();
+        system.Held = 0;
+        PressAll({'1', '0', '0'});
+        system.Held = held;
+        system.Calls.clear();
+        EXPECT_EQ(Press(0x23), 0);
+        EXPECT_TRUE(system.Keys.empty());
+        EXPECT_EQ(std::count(system.Calls.begin(), system.Calls.end(), "OpenClipboardText"), 0);
+    }
 }
 
 TEST_F(FrameTest, TheEuroKeyWithNothingCapturedAndNoClipboardTextGoesThrough) {

@@ -1,9 +1,10 @@
 # shellcheck shell=bash
 # What the capture does when the text on screen is not what the keys alone
 # would say: digits beyond the slots, a second decimal key, a click that
-# moves the caret, Shift with a digit key, clipboard text that is no amount
-# and a selected number with grouping. In each case the euro key converts
-# exactly the amount before the caret, or leaves the text alone.
+# moves the caret, Shift with a digit key, clipboard text that is no amount,
+# a selected number with grouping and the euro key as a chord. In each case
+# the euro key converts exactly the amount before the caret, or leaves the
+# text alone.
 
 group_setup() { e2e_comma_controller_and_notepad; }
 
@@ -95,4 +96,12 @@ case_grouped_selection() {
   probe notepad-select 6 14 >/dev/null
   keys End
   expect_text 'Total 188,21 francs'
+}
+
+# The euro key with Shift (select to the end of the line) or Ctrl is that
+# chord: it reaches Notepad untouched and the amount stays.
+case_euro_key_chord() {
+  type_amount 'ab 100' a b space 1 0 0
+  keys shift+End ctrl+End x
+  expect_text 'ab 100x'
 }
