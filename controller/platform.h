@@ -60,6 +60,10 @@ struct ControllerPlatform {
     // shows web pages, maximised. False, with nothing done, when there is no
     // such file.
     bool (*OpenShippedPage)(void* context, const char* page);
+
+    // This user's rates file, %APPDATA%\KAMBRELIX\eurorate.ini: true, with
+    // its path in path (size bytes, zero-ended), when the file exists.
+    bool (*FindUserRatesFile)(void* context, char* path, std::size_t size);
 };
 
 // The calls as the controller's decisions make them: platform first, the
@@ -107,4 +111,7 @@ inline void FocusItem(const ControllerPlatform& p, uintptr_t dialog, uint32_t it
 }
 inline bool OpenShippedPage(const ControllerPlatform& p, const char* page) {
     return p.OpenShippedPage(p.Context, page);
+}
+inline bool FindUserRatesFile(const ControllerPlatform& p, char* path, std::size_t size) {
+    return p.FindUserRatesFile(p.Context, path, size);
 }

@@ -39,8 +39,12 @@ void SetNoCents(const ControllerPlatform& platform, uintptr_t dialog, uint8_t va
 }
 
 void ReadRatesFile(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog, const char* key) {
+    // A standard user cannot write the Windows directory: the file there is
+    // read only when the user has none of their own.
+    char userFile[kRatesFilePathSize];
+    const char* file = FindUserRatesFile(platform, userFile, sizeof userFile) ? userFile : kRatesFile;
     const std::size_t copied = ReadProfileString(platform, kRatesSection, key, state.DecimalSeparatorText,
-                                                 state.RateFileBuffer, kRateFileBufferSize, kRatesFile);
+                                                 state.RateFileBuffer, kRateFileBufferSize, file);
     // One character is what a missing file or key gives with a one-character
     // default; a value of one character cannot be told apart from it.
     // The notice is the dialog's own, so the dialog cannot be used or ended

@@ -38,7 +38,10 @@ inline constexpr uint64_t kRateNumberLimit = 0x80000000u;
 }  // namespace controller
 
 inline constexpr char kRatesSection[] = "NonEuropeanCurrencies";
+// Named without a folder, the platform looks for it in the Windows
+// directory; this user's own file, when there is one, comes first.
 inline constexpr char kRatesFile[] = "eurorate.ini";
+inline constexpr std::size_t kRatesFilePathSize = 1024;
 inline constexpr char kRatesMissingText[] =
     "EURORATE.INI file not found\rThis file contains the latest currencies rates\rDownload it from the Options menu";
 inline constexpr char kRateTooLargeText[] = "This rate is too large.\rThe rate of one euro can be at most 21474.83647.";

@@ -6,6 +6,8 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "controller/command_ids.h"
 #include "controller/commands.h"
@@ -16,6 +18,7 @@
 #include "controller/win32/glue.h"
 #include "helper/command_line.h"
 #include "shared/settings_block.h"
+#include "tools/eurorate/system_files.h"
 
 // From MERVINTA.dll, bound by name when the program is loaded.
 extern "C" {
@@ -102,6 +105,15 @@ bool OpenShippedPage(void*, const char* page) {
     return true;
 }
 
+bool FindUserRatesFile(void*, char* path, std::size_t size) {
+    const std::string file = UserRatesFilePath();
+    if (file.empty() || file.size() + 1 > size) return false;
+    const DWORD attributes = GetFileAttributesA(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+    std::memcpy(path, file.c_str(), file.size() + 1);
+    return true;
+}
+
 int32_t RunUserRateDialog(void*) {
     return static_cast<int32_t>(DialogBoxParamA(ModuleInstance, "BOITE_1", MainWindow, USERDEFINEDPROC, 0));
 }
@@ -167,6 +179,7 @@ const ControllerPlatform Platform = {
     .ReadProfileString = ReadProfileString,
     .FocusItem = FocusItem,
     .OpenShippedPage = OpenShippedPage,
+    .FindUserRatesFile = FindUserRatesFile,
 };
 
 // The 64-bit helper.

@@ -337,6 +337,18 @@ e2e_comma_controller_and_notepad() {
 # that has Wine's focus.
 keys() { xdotool key --delay 30 "$@"; }
 
+# This user's rates file, %APPDATA%\KAMBRELIX\eurorate.ini, as a path of
+# this machine, and the Windows directory's one beside it.
+e2e_rates_files() {
+  local appdata
+  appdata=$(e2e_wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
+  case $appdata in [A-Za-z]:\\*) ;; *) e2e_die "no APPDATA in the prefix: '$appdata'" ;; esac
+  E2E_USER_RATES_FILE=$(winepath -u "$appdata\\KAMBRELIX\\eurorate.ini" 2>/dev/null)
+  [ -n "$E2E_USER_RATES_FILE" ] || e2e_die "cannot map $appdata to a path"
+  # shellcheck disable=SC2034  # read by the groups
+  E2E_WINDOWS_RATES_FILE=$E2E_PREFIX/drive_c/windows/eurorate.ini
+}
+
 # --- the desktop as a picture ----------------------------------------------------
 
 # e2e_screenshot FILE.png: the Wine desktop (800x600 from the top left).

@@ -121,12 +121,22 @@ std::size_t ReadProfileString(void* context, const char* section, const char* ke
     fake.Calls.push_back("ReadProfileString");
     fake.ProfileReads.push_back(std::string(section) + "/" + key + "/" + defaultText + "/" + std::to_string(size) +
                                 "/" + file);
-    auto found = fake.RatesFile.find(key);
-    const std::string value = found != fake.RatesFile.end() ? found->second : std::string(defaultText);
+    const bool userFile = std::strcmp(file, kFakeUserRatesFile) == 0 && fake.UserRatesFileExists;
+    const std::map<std::string, std::string>& values = userFile ? fake.UserRatesFile : fake.RatesFile;
+    auto found = values.find(key);
+    const std::string value = found != values.end() ? found->second : std::string(defaultText);
     const std::size_t n = value.size() < size - 1 ? value.size() : size - 1;
     std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';
     return n;
+}
+
+bool FindUserRatesFile(void* context, char* path, std::size_t size) {
+    FakeController& fake = Of(context);
+    fake.Calls.push_back("FindUserRatesFile");
+    if (!fake.UserRatesFileExists || std::strlen(kFakeUserRatesFile) + 1 > size) return false;
+    std::memcpy(path, kFakeUserRatesFile, std::strlen(kFakeUserRatesFile) + 1);
+    return true;
 }
 
 }  // namespace
@@ -160,5 +170,6 @@ ControllerPlatform MakeFakeControllerPlatform(FakeController& fake) {
         .ReadProfileString = ReadProfileString,
         .FocusItem = FocusItem,
         .OpenShippedPage = OpenShippedPage,
+        .FindUserRatesFile = FindUserRatesFile,
     };
 }

@@ -57,8 +57,11 @@ struct FakeController {
     int32_t EndResult = -1;
     std::vector<uint32_t> Focused;  // the items the focus was given back to, in order
 
-    // The rates file: absent when empty. Values by key.
+    // The rates file of the Windows directory: absent when empty. Values by key.
     std::map<std::string, std::string> RatesFile;
+    // This user's rates file, at kFakeUserRatesFile, when UserRatesFileExists.
+    bool UserRatesFileExists = false;
+    std::map<std::string, std::string> UserRatesFile;
     std::vector<std::string> ProfileReads;  // "section/key/default/size/file"
 
     std::vector<std::size_t> StoredOffsets() const;
@@ -68,3 +71,4 @@ ControllerPlatform MakeFakeControllerPlatform(FakeController& fake);
 
 inline constexpr uintptr_t kFakeMainWindow = 0x1000;
 inline constexpr uintptr_t kFakeDialog = 0x2000;
+inline constexpr char kFakeUserRatesFile[] = "C:\\Users\\me\\AppData\\Roaming\\KAMBRELIX\\eurorate.ini";

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -290,6 +291,38 @@ TEST_F(UserRateTest, OneCharacterCopiedFromTheRatesFileCountsAsMissing) {
             EXPECT_TRUE(fake.MessageBoxes.empty());
         }
         EXPECT_FALSE(fake.Ended);
+    }
+}
+
+// This user's file is read whenever it exists, even without the key (the
+// Windows directory's file is then not asked); without it, the Windows
+// directory's file as before.
+TEST_F(UserRateTest, TheUsersOwnRatesFileComesBeforeTheWindowsDirectorys) {
+    const struct {
+        bool UserFile;
+        std::map<std::string, std::string> UserValues;
+        const char* File;
+        const char* EditAfter;
+        bool Message;
+    } cases[] = {
+        {true, {{"dollar", "1.0913"}}, kFakeUserRatesFile, "1.0913", false},
+        {true, {{"yen", "160.5"}}, kFakeUserRatesFile, "keep me", true},
+        {false, {}, "eurorate.ini", "1.05", false},
+    };
+    fake.RatesFile = {{"dollar", "1.05"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        fake.UserRatesFileExists = c.UserFile;
+        fake.UserRatesFile = c.UserValues;
+        fake.MessageBoxes.clear();
+        Open();
+        Type("keep me");
+        fake.ProfileReads.clear();
+        Click(kControlDollar);
+        EXPECT_EQ(fake.ProfileReads,
+                  std::vector<std::string>{std::string("NonEuropeanCurrencies/dollar/,/11/") + c.File});
+        EXPECT_EQ(fake.EditText, c.EditAfter);
+        EXPECT_EQ(fake.MessageBoxes.size(), c.Message ? 1u : 0u);
     }
 }
 

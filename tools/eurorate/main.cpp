@@ -24,23 +24,16 @@ const char kUsage[] =
     "CSV (unzipped, with commas) or XML in INPUT. OUTPUT is the file to write,\n"
     "\"-\" for standard output; without it the file is ";
 
-void PrintUsage(std::FILE* stream) {
-    std::fputs(kUsage, stream);
-    std::fprintf(stream, "%s.\n", DefaultRatesFilePath().c_str());
+// Named in the usage even where the folder is not known.
+std::string DefaultOutputName() {
+    const std::string path = DefaultRatesFilePath();
+    return path.empty() ? "%APPDATA%\\KAMBRELIX\\eurorate.ini" : path;
 }
 
-#ifdef _WIN32
-// Writing into the Windows directory takes an administrator on most
-// systems: the refusal says what to do instead.
-void ExplainDenied(const std::string& output) {
-    std::fprintf(stderr,
-                 "eurorate: %s may be written only by an administrator. Either run eurorate from a\n"
-                 "Command Prompt opened with \"Run as administrator\", or name the output file yourself\n"
-                 "(for example: eurorate eurofxref.csv eurorate.ini) and copy that file into the\n"
-                 "Windows directory.\n",
-                 output.c_str());
+void PrintUsage(std::FILE* stream) {
+    std::fputs(kUsage, stream);
+    std::fprintf(stream, "%s.\n", DefaultOutputName().c_str());
 }
-#endif
 
 int Run(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
@@ -54,6 +47,11 @@ int Run(int argc, char** argv) {
     const std::string input = argv[1];
     const bool outputNamed = argc == 3;
     const std::string output = outputNamed ? argv[2] : DefaultRatesFilePath();
+    if (output.empty()) {
+        std::fprintf(stderr, "eurorate: %s is not known here (APPDATA is not set): name the output file\n",
+                     DefaultOutputName().c_str());
+        return kExitUsage;
+    }
 
     // The rename would put the rates file in place of the bank's file.
     if (output != "-" && IsSameFile(input, output)) {
@@ -88,14 +86,9 @@ int Run(int argc, char** argv) {
         }
         return 0;
     }
-    if (!ReplaceFile(output, file.Content, error)) {
-        const bool denied = errno == EACCES || errno == EPERM;
+    // The per-user folder is made on first use.
+    if ((!outputNamed && !MakeFolderOf(output, error)) || !ReplaceFile(output, file.Content, error)) {
         std::fprintf(stderr, "eurorate: %s; %s unchanged\n", error.c_str(), output.c_str());
-#ifdef _WIN32
-        if (denied && !outputNamed) ExplainDenied(output);
-#else
-        (void)denied;
-#endif
         return kExitFailure;
     }
     if (parse.Rates.Date.empty()) {

@@ -25,7 +25,17 @@ void ReleaseEndingSignals();
 void RemoveOnEndingSignal(const char* path);
 void ForgetRemoveOnEndingSignal();
 
+// This user's rates file, %APPDATA%\KAMBRELIX\eurorate.ini, which the
+// controller reads before the one in the Windows directory: a standard user
+// may write there. Empty where there is no such folder (APPDATA not set, or
+// a system other than Windows).
+std::string UserRatesFilePath();
+
 // Where the rates file goes when no output is named: eurorate.ini in the
-// current directory, or on Windows in the Windows directory, where the
-// controller reads it.
+// current directory, or on Windows this user's rates file; empty when that
+// is not known.
 std::string DefaultRatesFilePath();
+
+// Creates the folder that holds path when it is missing (the last level
+// only). False, with the reason in error, when it cannot be made.
+bool MakeFolderOf(const std::string& path, std::string& error);

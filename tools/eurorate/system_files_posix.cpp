@@ -1,5 +1,6 @@
 #include "tools/eurorate/system_files.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -74,4 +75,15 @@ void RemoveOnEndingSignal(const char* path) {
 
 void ForgetRemoveOnEndingSignal() { g_temporaryArmed = 0; }
 
+std::string UserRatesFilePath() { return std::string(); }
+
 std::string DefaultRatesFilePath() { return "eurorate.ini"; }
+
+bool MakeFolderOf(const std::string& path, std::string& error) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    const std::string folder = path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return true;
+    error = "cannot make the folder " + folder + ": " + std::strerror(errno);
+    return false;
+}

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -56,11 +57,24 @@ void RemoveOnEndingSignal(const char* path) {
 
 void ForgetRemoveOnEndingSignal() { g_temporaryArmed = 0; }
 
-std::string DefaultRatesFilePath() {
-    char directory[MAX_PATH + 1] = {};
-    const UINT length = GetWindowsDirectoryA(directory, sizeof directory);
-    if (length == 0 || length >= sizeof directory) return "eurorate.ini";
-    std::string path(directory, length);
+std::string UserRatesFilePath() {
+    char folder[MAX_PATH + 1] = {};
+    const DWORD length = GetEnvironmentVariableA("APPDATA", folder, sizeof folder);
+    if (length == 0 || length >= sizeof folder) return std::string();
+    std::string path(folder, length);
     if (path.back() != '\\') path += '\\';
-    return path + "eurorate.ini";
+    return path + "KAMBRELIX\\eurorate.ini";
+}
+
+std::string DefaultRatesFilePath() { return UserRatesFilePath(); }
+
+bool MakeFolderOf(const std::string& path, std::string& error) {
+    const std::size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos || slash == 0 || (slash == 2 && path[1] == ':')) return true;
+    const std::string folder = path.substr(0, slash);
+    if (CreateDirectoryA(folder.c_str(), nullptr)) return true;
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS) return true;
+    error = "cannot make the folder " + folder + " (system error " + std::to_string(code) + ")";
+    return false;
 }

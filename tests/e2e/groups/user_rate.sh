@@ -24,7 +24,8 @@ RATE_DIALOG_OWNER="class=#32770 title=$RATE_DIALOG"
 group_setup() {
   e2e_start_english_controller
   e2e_ready_notepad
-  RATES_FILE=$E2E_PREFIX/drive_c/windows/eurorate.ini
+  e2e_rates_files
+  RATES_FILE=$E2E_USER_RATES_FILE
   show_controller_window
 }
 
@@ -32,7 +33,8 @@ before_each() {
   close_rate_windows
   show_controller_window
   given_defaults
-  rm -f "$RATES_FILE"
+  rm -f "$E2E_USER_RATES_FILE" "$E2E_WINDOWS_RATES_FILE"
+  rmdir "$(dirname "$E2E_USER_RATES_FILE")" 2>/dev/null || true
   fresh_notepad
 }
 
@@ -170,10 +172,13 @@ expect_message() {
   probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null || fail "the rate dialog closed with the message box"
 }
 
-# write_rates_file KEY=VALUE...: the rates file in the Windows directory,
-# with CRLF line ends as the platform's profile files have.
+# write_rates_file [--in FILE] KEY=VALUE...: this user's rates file (or
+# FILE), with CRLF line ends as the platform's profile files have.
 write_rates_file() {
-  { printf '[NonEuropeanCurrencies]\r\n'; printf '%s\r\n' "$@"; } >"$RATES_FILE"
+  local file=$RATES_FILE
+  [ "$1" = --in ] && file=$2 && shift 2
+  mkdir -p "$(dirname "$file")"
+  { printf '[NonEuropeanCurrencies]\r\n'; printf '%s\r\n' "$@"; } >"$file"
 }
 
 # Types 100 and End in Notepad and waits for the result.
@@ -311,6 +316,24 @@ currency_button_row() {
   expect_block UserNoCents="$4" UserRateText="$1"
 }
 
+# This user's rates file is read when it exists, whatever the Windows
+# directory holds; without it the Windows directory's file is read, as
+# files users already have there keep working.
+case_users_rates_file_before_the_windows_directorys() {
+  write_rates_file --in "$E2E_WINDOWS_RATES_FILE" dollar=1.05 yen=150.25
+  open_rate_dialog
+  click_item "$IDC_DOLLAR"
+  expect_entry 1.05
+  write_rates_file dollar=1.0913
+  click_item "$IDC_DOLLAR"
+  expect_entry 1.0913
+  click_item "$IDC_YEN"
+  expect_message "$RATES_MISSING_TEXT" "$RATE_DIALOG_OWNER"
+  expect_entry 1.0913
+  click_item "$IDC_CANCEL"
+  expect_rate_dialog_closed
+}
+
 # Without the file each currency button shows the notice, owned by the
 # dialog; the edit box keeps what was typed, the button still sets the check
 # box and its flag, and the dialog stays open. Once the notice is closed the
@@ -400,6 +423,7 @@ case_rates_file_from_eurorate_tool() {
   local tool
   tool=${E2E_EURORATE:-$(dirname "$E2E_TALVOR_SOURCE")/../native/tools/eurorate/eurorate}
   [ -x "$tool" ] || fail "no eurorate tool at $tool"
+  mkdir -p "$(dirname "$RATES_FILE")"
   "$tool" "$E2E_SOURCE_DIR/../fixtures/ecb/daily.csv" "$RATES_FILE" >"$E2E_LOGS/eurorate.log" 2>&1 ||
     fail "eurorate failed: $(cat "$E2E_LOGS/eurorate.log")"
   open_rate_dialog
@@ -413,18 +437,18 @@ case_rates_file_from_eurorate_tool() {
 }
 
 # eurorate.exe, as the Windows package ships it, run under Wine without an
-# output named: it writes eurorate.ini into the Windows directory, where the
-# dollar button reads it. A read-only rates file there is left alone, with a
-# message that says so. (Wine runs as this machine's user, so its Windows
-# directory never refuses the tool: the advice to run it as administrator
-# cannot show here.)
+# output named: it writes this user's eurorate.ini, making its folder, and
+# the dollar button reads it; nothing goes into the Windows directory. A
+# read-only rates file is left alone, with a message that says so. An output
+# named is written there.
 case_rates_file_from_eurorate_exe() {
   local tool=${E2E_EURORATE_EXE:-$(dirname "$E2E_TALVOR_SOURCE")/eurorate.exe}
   [ -f "$tool" ] || fail "no eurorate.exe at $tool"
   cp "$E2E_SOURCE_DIR/../fixtures/ecb/daily.xml" "$E2E_PREFIX/drive_c/daily.xml"
   e2e_wine "$tool" 'C:\daily.xml' >"$E2E_LOGS/eurorate-exe.log" 2>&1 ||
     fail "eurorate.exe failed: $(cat "$E2E_LOGS/eurorate-exe.log")"
-  [ -f "$RATES_FILE" ] || fail "eurorate.exe wrote no eurorate.ini into the Windows directory"
+  [ -f "$RATES_FILE" ] || fail "eurorate.exe wrote no eurorate.ini into $RATES_FILE: $(cat "$E2E_LOGS/eurorate-exe.log")"
+  [ ! -e "$E2E_WINDOWS_RATES_FILE" ] || fail "eurorate.exe wrote into the Windows directory"
   open_rate_dialog
   click_item "$IDC_DOLLAR"
   expect_entry 1.0913
@@ -443,6 +467,11 @@ case_rates_file_from_eurorate_exe() {
   [ "$code" = 1 ] || fail "eurorate.exe over a read-only file exited with $code"
   grep -q 'eurorate.ini: it is read-only' "$E2E_LOGS/eurorate-exe-denied.log" ||
     fail "the refusal does not say why: $(cat "$E2E_LOGS/eurorate-exe-denied.log")"
+
+  e2e_wine "$tool" 'C:\daily.xml' 'C:\named.ini' >"$E2E_LOGS/eurorate-exe-named.log" 2>&1 ||
+    fail "eurorate.exe with an output named failed: $(cat "$E2E_LOGS/eurorate-exe-named.log")"
+  cmp -s "$E2E_PREFIX/drive_c/named.ini" "$RATES_FILE" || fail "the named output differs from the default one"
+  rm -f "$E2E_PREFIX/drive_c/named.ini"
 }
 
 # The hook never acts in the controller's own process: a rate typed into the
