@@ -1,5 +1,7 @@
 #include "controller/commands.h"
 
+#include <cstring>
+
 #include "controller/publish.h"
 #include "controller/user_rate.h"
 
@@ -58,8 +60,15 @@ void ToggleOption(const ControllerPlatform& platform, uint32_t command, uint32_t
     publish(platform, flag);
 }
 
-void OpenPage(const ControllerPlatform& platform, const char* page, const char* siteCommandLine) {
-    if (!OpenShippedPage(platform, page)) RunCommandLine(platform, siteCommandLine);
+void TellPageNotOpened(const ControllerState& state, const ControllerPlatform& platform, const char* where) {
+    char text[sizeof kPageNotOpenedText + kPagePathSize];
+    const std::size_t prefix = sizeof kPageNotOpenedText - 1;
+    std::memcpy(text, kPageNotOpenedText, prefix);
+    std::size_t length = 0;
+    while (where[length] != '\0' && prefix + length + 1 < sizeof text) ++length;
+    std::memcpy(text + prefix, where, length);
+    text[prefix + length] = '\0';
+    ShowMessage(platform, state.MainWindow, text, kMessageCaption, kMbIconExclamation);
 }
 
 }  // namespace
@@ -82,6 +91,25 @@ void MoveConversionMark(ControllerState& state, const ControllerPlatform& platfo
     SetMenuMark(platform, state.CheckedConversionId, kMenuUnchecked);
     SetMenuMark(platform, item, kMenuChecked);
     state.CheckedConversionId = item;
+}
+
+void OpenPage(const ControllerState& state, const ControllerPlatform& platform, const char* page,
+              const char* siteCommandLine) {
+    char path[kPagePathSize] = {};
+    switch (OpenShippedPage(platform, page, path, sizeof path)) {
+        case PageOpening::Opened:
+            return;
+        case PageOpening::NoProgram:
+            path[kPagePathSize - 1] = '\0';
+            TellPageNotOpened(state, platform, path);
+            return;
+        case PageOpening::NotShipped:
+            break;
+    }
+    if (RunCommandLine(platform, siteCommandLine)) return;
+    const char* address = siteCommandLine;
+    while (*address != '\0' && *address != ' ') ++address;  // after "explorer "
+    TellPageNotOpened(state, platform, *address == ' ' ? address + 1 : siteCommandLine);
 }
 
 bool HandleMenuCommand(ControllerState& state, const ControllerPlatform& platform, uint32_t command) {
@@ -119,10 +147,10 @@ void HandleCommand(ControllerState& state, const ControllerPlatform& platform, u
             ShowMessage(platform, state.MainWindow, kAboutText, kAboutTitle, 0);
             return;
         case kCommandHelp:
-            OpenPage(platform, kHelpPage, kHelpCommandLine);
+            OpenPage(state, platform, kHelpPage, kHelpCommandLine);
             return;
         case kCommandDownloadRates:
-            OpenPage(platform, kRatesPage, kRatesCommandLine);
+            OpenPage(state, platform, kRatesPage, kRatesCommandLine);
             return;
         case kCommandUserDefined:
             UserDefinedCommand(state, platform, RunUserRateDialog(platform));

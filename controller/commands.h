@@ -36,6 +36,10 @@ inline constexpr char kHelpPage[] = "index.htm";
 inline constexpr char kRatesPage[] = "currency.htm";
 inline constexpr char kHelpCommandLine[] = "explorer " KAMBRELIX_WEB_SITE "index.htm";
 inline constexpr char kRatesCommandLine[] = "explorer " KAMBRELIX_WEB_SITE "currency.htm";
+// When nothing opens a page the user is told where it is, never left with
+// nothing happening.
+inline constexpr char kPageNotOpenedText[] = "No program on this computer opened the page.\rOpen it yourself: ";
+inline constexpr std::size_t kPagePathSize = 1024;
 
 // One currency pair in one direction, as a currency command publishes it.
 struct CurrencyChoice {
@@ -60,6 +64,12 @@ void MoveConversionMark(ControllerState& state, const ControllerPlatform& platfo
 // The menu handlers: a currency, a euro key or an option toggle. False,
 // with nothing done, for any other command.
 bool HandleMenuCommand(ControllerState& state, const ControllerPlatform& platform, uint32_t command);
+
+// Help's and the rates' page: the one shipped beside the program, or else the
+// site's (commandLine); a message owned by the main window, with the page's
+// full path or address, when no program opened it.
+void OpenPage(const ControllerState& state, const ControllerPlatform& platform, const char* page,
+              const char* siteCommandLine);
 
 // WM_COMMAND: acts only on a menu or posted command (low half of lParam 0)
 // whose wParam is exactly one of the menu's identifiers.

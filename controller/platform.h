@@ -12,6 +12,12 @@
 inline constexpr uint32_t kMenuUnchecked = 0;  // MF_UNCHECKED
 inline constexpr uint32_t kMenuChecked = 8;    // MF_CHECKED
 
+enum class PageOpening {
+    NotShipped,  // no such file: nothing done
+    Opened,
+    NoProgram,  // the file is there, but no program opened it
+};
+
 struct ControllerPlatform {
     void* Context;
 
@@ -34,7 +40,8 @@ struct ControllerPlatform {
     // The window's own commands.
     void (*Quit)(void* context);  // the quit sequence, without destroying the window
     void (*ShowMessage)(void* context, uintptr_t owner, const char* text, const char* caption, uint32_t style);
-    void (*RunCommandLine)(void* context, const char* commandLine);  // shown maximised; failure ignored
+    // Shown maximised; false when no program could be started.
+    bool (*RunCommandLine)(void* context, const char* commandLine);
     // Runs the modal rate dialog; its result is what the dialog ended with
     // (1 for OK, 0 for Cancel), or another value when it could not be shown.
     int32_t (*RunUserRateDialog)(void* context);
@@ -57,9 +64,9 @@ struct ControllerPlatform {
     // selected: after a message box it owned has closed.
     void (*FocusItem)(void* context, uintptr_t dialog, uint32_t item);
     // Opens page, a file of the web folder beside the program, with whatever
-    // shows web pages, maximised. False, with nothing done, when there is no
-    // such file.
-    bool (*OpenShippedPage)(void* context, const char* page);
+    // shows web pages, maximised; its full path goes into path (size bytes,
+    // zero-ended) unless it is not shipped.
+    PageOpening (*OpenShippedPage)(void* context, const char* page, char* path, std::size_t size);
 
     // This user's rates file, %APPDATA%\KAMBRELIX\eurorate.ini: true, with
     // its path in path (size bytes, zero-ended), when the file exists.
@@ -82,8 +89,8 @@ inline void ShowMessage(const ControllerPlatform& p, uintptr_t owner, const char
                         uint32_t style) {
     p.ShowMessage(p.Context, owner, text, caption, style);
 }
-inline void RunCommandLine(const ControllerPlatform& p, const char* commandLine) {
-    p.RunCommandLine(p.Context, commandLine);
+inline bool RunCommandLine(const ControllerPlatform& p, const char* commandLine) {
+    return p.RunCommandLine(p.Context, commandLine);
 }
 inline int32_t RunUserRateDialog(const ControllerPlatform& p) { return p.RunUserRateDialog(p.Context); }
 inline void PlaceDialog(const ControllerPlatform& p, uintptr_t dialog) { p.PlaceDialog(p.Context, dialog); }
@@ -109,8 +116,8 @@ inline std::size_t ReadProfileString(const ControllerPlatform& p, const char* se
 inline void FocusItem(const ControllerPlatform& p, uintptr_t dialog, uint32_t item) {
     p.FocusItem(p.Context, dialog, item);
 }
-inline bool OpenShippedPage(const ControllerPlatform& p, const char* page) {
-    return p.OpenShippedPage(p.Context, page);
+inline PageOpening OpenShippedPage(const ControllerPlatform& p, const char* page, char* path, std::size_t size) {
+    return p.OpenShippedPage(p.Context, page, path, size);
 }
 inline bool FindUserRatesFile(const ControllerPlatform& p, char* path, std::size_t size) {
     return p.FindUserRatesFile(p.Context, path, size);

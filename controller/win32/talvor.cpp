@@ -81,28 +81,39 @@ void ShowMessage(void*, uintptr_t owner, const char* text, const char* caption, 
     MessageBoxA(reinterpret_cast<HWND>(owner), text, caption, style);
 }
 
-void RunCommandLine(void*, const char* commandLine) { WinExec(commandLine, SW_SHOWMAXIMIZED); }
+bool RunCommandLine(void*, const char* commandLine) { return WinExec(commandLine, SW_SHOWMAXIMIZED) > 31; }
 
 // The page is handed to the shell as a file, never put into a command line,
 // so no folder name can add words to a command. Wide calls: the folder may
 // have any name.
-bool OpenShippedPage(void*, const char* page) {
+PageOpening OpenShippedPage(void*, const char* page, char* shownPath, std::size_t shownSize) {
     static wchar_t path[32768];
     const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
-    if (length == 0 || length >= 32768) return false;
+    if (length == 0 || length >= 32768) return PageOpening::NotShipped;
     DWORD end = length;
     while (end > 0 && path[end - 1] != L'\\' && path[end - 1] != L'/') --end;
     const wchar_t folder[] = L"web\\";
     std::size_t pageLength = 0;
     while (page[pageLength] != '\0') ++pageLength;
-    if (end + 4 + pageLength >= 32768) return false;
+    if (end + 4 + pageLength >= 32768) return PageOpening::NotShipped;
     for (std::size_t i = 0; i < 4; ++i) path[end++] = folder[i];
     for (std::size_t i = 0; i < pageLength; ++i) path[end++] = static_cast<wchar_t>(page[i]);
     path[end] = L'\0';
     const DWORD attributes = GetFileAttributesW(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
-    ShellExecuteW(MainWindow, L"open", path, nullptr, nullptr, SW_SHOWMAXIMIZED);
-    return true;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return PageOpening::NotShipped;
+    }
+    // Shown to the user if nothing opens it: in the system's code page, as
+    // the message box takes it.
+    shownPath[0] = '\0';
+    if (WideCharToMultiByte(CP_ACP, 0, path, -1, shownPath, static_cast<int>(shownSize), nullptr, nullptr) == 0) {
+        shownPath[0] = '\0';
+    }
+    // More than 32: a program took the page. No program for the file's type
+    // (or none that starts) gives 32 or less.
+    const auto opened =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(MainWindow, L"open", path, nullptr, nullptr, SW_SHOWMAXIMIZED));
+    return opened > 32 ? PageOpening::Opened : PageOpening::NoProgram;
 }
 
 bool FindUserRatesFile(void*, char* path, std::size_t size) {

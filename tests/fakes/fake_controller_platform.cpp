@@ -1,5 +1,6 @@
 #include "tests/fakes/fake_controller_platform.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -54,9 +55,10 @@ void ShowMessage(void* context, uintptr_t owner, const char* text, const char* c
     Of(context).MessageBoxes.push_back({owner, text, caption, style});
 }
 
-void RunCommandLine(void* context, const char* commandLine) {
+bool RunCommandLine(void* context, const char* commandLine) {
     Of(context).Calls.push_back("RunCommandLine");
     Of(context).CommandLines.push_back(commandLine);
+    return Of(context).CommandLinesStart;
 }
 
 int32_t RunUserRateDialog(void* context) {
@@ -105,12 +107,15 @@ void FocusItem(void* context, uintptr_t, uint32_t item) {
     Of(context).Focused.push_back(item);
 }
 
-bool OpenShippedPage(void* context, const char* page) {
+PageOpening OpenShippedPage(void* context, const char* page, char* path, std::size_t size) {
     FakeController& fake = Of(context);
     fake.Calls.push_back("OpenShippedPage");
-    if (fake.ShippedPages.count(page) == 0) return false;
+    if (fake.ShippedPages.count(page) == 0) return PageOpening::NotShipped;
+    const std::string full = std::string(kFakeWebFolder) + page;
+    std::snprintf(path, size, "%s", full.c_str());
+    if (!fake.PagesOpen) return PageOpening::NoProgram;
     fake.OpenedPages.push_back(page);
-    return true;
+    return PageOpening::Opened;
 }
 
 // As the platform's profile read: the value, or the default when the file or

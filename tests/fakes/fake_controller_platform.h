@@ -45,6 +45,8 @@ struct FakeController {
     std::vector<std::string> CommandLines;
     std::set<std::string> ShippedPages;  // the files of the web folder; none unless a test adds them
     std::vector<std::string> OpenedPages;
+    bool PagesOpen = true;          // false: no program opens a shipped page
+    bool CommandLinesStart = true;  // false: no command line starts a program
     // What the modal dialog does while it runs; its result is the dialog's.
     std::function<int32_t()> RunDialog = [] { return 0; };
 
@@ -71,4 +73,5 @@ ControllerPlatform MakeFakeControllerPlatform(FakeController& fake);
 
 inline constexpr uintptr_t kFakeMainWindow = 0x1000;
 inline constexpr uintptr_t kFakeDialog = 0x2000;
+inline constexpr char kFakeWebFolder[] = "C:\\Program Files\\KAMBRELIX\\web\\";
 inline constexpr char kFakeUserRatesFile[] = "C:\\Users\\me\\AppData\\Roaming\\KAMBRELIX\\eurorate.ini";

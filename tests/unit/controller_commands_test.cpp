@@ -211,10 +211,49 @@ TEST_F(CommandsTest, FileHelpAndRatesCommands) {
     Command(138);
     EXPECT_EQ(fake.CommandLines, std::vector<std::string>{"explorer http://www.kambrelix.example/currency.htm"});
 
+    EXPECT_EQ(fake.MessageBoxes.size(), 1u);  // the About box alone
+
     EXPECT_EQ(fake.Quits, 0);
     Command(100);
     EXPECT_EQ(fake.Quits, 1);
     EXPECT_TRUE(fake.Stores.empty());
+}
+
+// When nothing opens the page, shipped or the site's, a message owned by
+// the main window says so with the page's full path or address.
+TEST_F(CommandsTest, APageThatNoProgramOpensIsToldWithItsPath) {
+    const struct {
+        bool Shipped;
+        bool PagesOpen;
+        bool CommandLinesStart;
+        const char* Told;  // nullptr: no message
+    } cases[] = {
+        {true, false, true, "C:\\Program Files\\KAMBRELIX\\web\\index.htm"},
+        {false, true, false, "http://www.kambrelix.example/index.htm"},
+        {true, true, false, nullptr},
+        {false, true, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Told ? c.Told : "opened");
+        fake.ShippedPages.clear();
+        if (c.Shipped) fake.ShippedPages = {"index.htm"};
+        fake.PagesOpen = c.PagesOpen;
+        fake.CommandLinesStart = c.CommandLinesStart;
+        fake.MessageBoxes.clear();
+        fake.CommandLines.clear();
+        Command(108);
+        EXPECT_EQ(fake.CommandLines.size(), c.Shipped ? 0u : 1u);  // never the site's when the page is shipped
+        if (c.Told == nullptr) {
+            EXPECT_TRUE(fake.MessageBoxes.empty());
+            continue;
+        }
+        ASSERT_EQ(fake.MessageBoxes.size(), 1u);
+        EXPECT_EQ(fake.MessageBoxes[0].Owner, kFakeMainWindow);
+        EXPECT_EQ(fake.MessageBoxes[0].Text,
+                  std::string("No program on this computer opened the page.\rOpen it yourself: ") + c.Told);
+        EXPECT_EQ(fake.MessageBoxes[0].Caption, "KAMBRELIX");
+        EXPECT_EQ(fake.MessageBoxes[0].Style, 0x30u);
+    }
 }
 
 }  // namespace

@@ -51,6 +51,26 @@ case_help_opens_the_shipped_pages() {
   [ ${#problems[@]} -eq 0 ] || fail "${problems[*]}"
 }
 
+# A fresh prefix opens no .htm file: Help then says so, in a message box
+# owned by the controller's window, with the page's full path, and does not
+# fall back on the site.
+case_page_that_nothing_opens_is_told() {
+  e2e_wine reg query 'HKCR\.htm' >/dev/null 2>&1 && fail "the prefix opens .htm files itself"
+  mkdir -p "$E2E_BIN/web"
+  cp "$SOURCE_ROOT/web/index.htm" "$E2E_BIN/web/"
+  local text owner page
+  # As the probe prints it: each backslash doubled.
+  page=$(printf 'Z:%s/web/index.htm' "$E2E_BIN" | sed 's|/|\\\\|g')
+  probe post 108 >/dev/null || fail "cannot post Help"
+  text=$(probe dialog-text KAMBRELIX 10000) || { rm -rf "$E2E_BIN/web"; fail "no message box"; }
+  owner=$(probe window-owner '#32770' KAMBRELIX)
+  answer_box Return
+  rm -rf "$E2E_BIN/web"
+  [ "$text" = "No program on this computer opened the page.\\rOpen it yourself: $page" ] ||
+    fail "the message reads '$text', expected the path $page"
+  [ "$owner" = "class=KAMBRELIX title=KAMBRELIX 3.1" ] || fail "the message box's owner is '$owner'"
+}
+
 # The shown window: the client area beyond the picture's 320 x 182 pixels
 # (to its right and below it) has the picture's blue, not a white strip.
 case_window_outside_the_picture_is_its_background() {
