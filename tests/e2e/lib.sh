@@ -158,16 +158,26 @@ e2e_ensure_locales() {
   done
 }
 
+# e2e_remove_prefix DIR: a prefix gone, its Windows folder too when an earlier
+# run as a standard user made it read-only.
+e2e_remove_prefix() {
+  local folder
+  while read -r folder; do
+    chmod -R u+w "$folder" 2>/dev/null || true
+  done < <(e2e_machine_folders "$1")
+  rm -rf "$1"
+}
+
 # The prefix is made once per work directory and reused; the stamp records
 # the Wine version and the set-up it got, so a change of either rebuilds it.
+e2e_prefix_current() {
+  [ -f "$1/.e2e-stamp" ] && [ "$(cat "$1/.e2e-stamp")" = "wine=$(wine --version) setup=$E2E_PREFIX_VERSION" ]
+}
+
 e2e_ensure_prefix() {
-  local stamp
-  stamp="wine=$(wine --version) setup=$E2E_PREFIX_VERSION"
-  if [ -f "$E2E_PREFIX/.e2e-stamp" ] && [ "$(cat "$E2E_PREFIX/.e2e-stamp")" = "$stamp" ]; then
-    return 0
-  fi
+  e2e_prefix_current "$E2E_PREFIX" && return 0
   e2e_log "e2e: creating the Wine prefix $E2E_PREFIX (once, about half a minute)"
-  rm -rf "$E2E_PREFIX"
+  e2e_remove_prefix "$E2E_PREFIX"
   wineboot -i >"$E2E_LOGS/wineboot.log" 2>&1 || e2e_die "wineboot failed: $(tail -n5 "$E2E_LOGS/wineboot.log")"
   # One shared virtual desktop, so the hook reaches every program's window.
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 &&
@@ -177,7 +187,7 @@ e2e_ensure_prefix() {
     e2e_die "cannot write the prefix's registry"
   # The registry reaches the disk when the server ends.
   timeout 60 wineserver -w || true
-  echo "$stamp" >"$E2E_PREFIX/.e2e-stamp"
+  echo "wine=$(wine --version) setup=$E2E_PREFIX_VERSION" >"$E2E_PREFIX/.e2e-stamp"
 }
 
 # e2e_set_decimal VALUE|--delete: the decimal separator the next program
@@ -189,6 +199,111 @@ e2e_set_decimal() {
     --delete) e2e_wine reg delete "$key" /v sDecimal /f >/dev/null 2>&1 || true ;;
     *) e2e_wine reg add "$key" /v sDecimal /d "$1" /f >/dev/null 2>&1 || e2e_die "cannot set sDecimal" ;;
   esac
+}
+
+# --- as a standard user -------------------------------------------------------------
+#
+# Wine lets a program write anywhere in its prefix; Windows does not let a
+# standard user write its Windows folder or the Program Files folders. A
+# group runs as such a user when its file says, at its top:
+#
+#     E2E_STANDARD_USER=1
+#
+# Started as root (as CI runs the suite), run_group.sh then runs the whole
+# group again as the Unix user kbx-e2e (E2E_TEST_USER; made when missing: no
+# password, no shell), in WORK/standard-user with a prefix of its own that
+# the user makes and whose C:\windows and Program Files root then takes over,
+# read-only to the user: a write there fails with "Access denied", as on
+# Windows. Started as another user, the group runs as that user with a prefix
+# in the same place, those folders made read-only (chmod a-w). Wine's
+# machine-wide registry stays writable: a case that must not write it checks
+# the keys itself. A group that also sets
+#
+#     E2E_FRESH_PREFIX=1
+#
+# gets that prefix made afresh for every run (the installer's round trips).
+# Nothing else changes for the group: group_setup, the cases, probe, keys and
+# e2e_wine run as usual, all as that user; E2E_STANDARD_USER_ACTIVE=1 tells
+# them so. The checkout needs to be readable by that user, not writable: the
+# binaries are copied into the work folder as for any group.
+
+E2E_TEST_USER=${E2E_TEST_USER:-kbx-e2e}
+
+# Made once per machine, under a lock: other checkouts may run at the same time.
+e2e_ensure_test_user() {
+  id -u "$E2E_TEST_USER" >/dev/null 2>&1 && return 0
+  (
+    flock -w 60 9
+    id -u "$E2E_TEST_USER" >/dev/null 2>&1 ||
+      useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+        "$E2E_TEST_USER"
+  ) 9>/tmp/kbx-e2e-useradd.lock || e2e_die "cannot make the test user $E2E_TEST_USER"
+}
+
+# e2e_standard_user RUNNER OPTION... -- GROUP [CASE...]: called by
+# run_group.sh for a group that sets E2E_STANDARD_USER=1, with its own
+# command line. As root it never returns: the group runs as the test user, in
+# place of this process. Otherwise it points this run at the standard user's
+# prefix and returns.
+e2e_standard_user() {
+  local runner=$1 options=()
+  shift
+  while [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  shift
+  local work=$E2E_WORK/standard-user prefix=$E2E_WORK/standard-user/prefix
+  [ "${E2E_FRESH_PREFIX:-0}" = 1 ] && prefix=$prefix-$1
+  mkdir -p "$work"
+  if [ "${E2E_FRESH_PREFIX:-0}" = 1 ] || ! e2e_prefix_current "$prefix"; then e2e_remove_prefix "$prefix"; fi
+  E2E_STANDARD_USER_ACTIVE=1
+  if [ "$(id -u)" != 0 ]; then
+    E2E_PREFIX=$prefix
+    return 0
+  fi
+  e2e_ensure_test_user
+  mkdir -p "$work/home"
+  chown "$E2E_TEST_USER:" "$work" "$work/home"
+  local as_user=(setpriv --reuid="$E2E_TEST_USER" --regid="$E2E_TEST_USER" --clear-groups --
+    env -u XDG_RUNTIME_DIR HOME="$work/home" USER="$E2E_TEST_USER" LOGNAME="$E2E_TEST_USER"
+    E2E_STANDARD_USER_ACTIVE=1 E2E_PREFIX_DIR="$prefix")
+  "${as_user[@]}" test -r "$runner" ||
+    e2e_die "the test user $E2E_TEST_USER cannot read $runner: the checkout must be readable by other users"
+  # The user makes its prefix (and its locales); then root takes the Windows folder.
+  "${as_user[@]}" bash "$runner" "${options[@]}" --work "$work" prepare ||
+    e2e_die "the prefix of the test user $E2E_TEST_USER could not be made"
+  local folder
+  while read -r folder; do
+    chown -R root:root "$folder" && chmod -R go-w "$folder" || e2e_die "cannot give $folder to root"
+  done < <(e2e_machine_folders "$prefix")
+  exec "${as_user[@]}" bash "$runner" "${options[@]}" --work "$work" "$@"
+}
+
+# The folders of a prefix that a standard user cannot write on Windows.
+e2e_machine_folders() {
+  local folder
+  for folder in windows 'Program Files' 'Program Files (x86)'; do
+    [ ! -d "$1/drive_c/$folder" ] || printf '%s\n' "$1/drive_c/$folder"
+  done
+}
+
+# In a standard user's run, after the prefix is ready: those folders are
+# read-only to the user, and Wine says so, or the run stops.
+e2e_protect_windows() {
+  local folder
+  while read -r folder; do
+    if [ -O "$folder" ]; then chmod -R a-w "$folder"; fi
+    [ ! -w "$folder" ] || e2e_die "$folder is writable by $(id -un): not a standard user's Windows"
+  done < <(e2e_machine_folders "$WINEPREFIX")
+  # cmd's code says nothing of a failed redirection: the files do, and the
+  # one written beside proves that the command ran.
+  local control=$WINEPREFIX/drive_c/kbx-e2e-write.txt
+  rm -f "$control"
+  e2e_wine cmd /c 'echo x>C:\windows\kbx-e2e-write.txt & echo x>C:\kbx-e2e-write.txt' >/dev/null 2>&1
+  [ -e "$control" ] || e2e_die "cmd did not run in $WINEPREFIX"
+  rm -f "$control"
+  [ ! -e "$WINEPREFIX/drive_c/windows/kbx-e2e-write.txt" ] || e2e_die "Wine writes C:\\windows as $(id -un)"
 }
 
 # --- session ----------------------------------------------------------------------
@@ -229,6 +344,7 @@ e2e_session() {
   e2e_stop_wine
   e2e_ensure_locales
   e2e_ensure_prefix
+  [ "${E2E_STANDARD_USER_ACTIVE:-0}" != 1 ] || e2e_protect_windows
   # Keep the server up between programs, so each start does not pay for it.
   wineserver -p >/dev/null 2>&1 || true
 }

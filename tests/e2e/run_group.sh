@@ -14,6 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 . "$here/checks.sh"
 
+all_arguments=("$@")
 work='' talvor='' hook='' probe_exe=''
 E2E_EXTRA_BINARIES=()
 while [ $# -gt 0 ]; do
@@ -61,6 +62,11 @@ fi
 [ -f "$here/groups/$group.sh" ] || e2e_die "no group $group"
 # shellcheck source=/dev/null
 . "$here/groups/$group.sh"
+# A group that runs as a standard user (see lib.sh); as root this hands the
+# run over to the test user and does not return.
+if [ "${E2E_STANDARD_USER:-0}" = 1 ] && [ "${E2E_STANDARD_USER_ACTIVE:-0}" != 1 ]; then
+  e2e_standard_user "$here/run_group.sh" "${all_arguments[@]:0:${#all_arguments[@]}-$#-1}" -- "$group" "$@"
+fi
 
 # The group's cases: those named on the command line, or every case_*
 # function in the order the group file lists them.

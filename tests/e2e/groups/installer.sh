@@ -1,19 +1,16 @@
 # shellcheck shell=bash
-# The installer's round trip, in a Wine prefix of its own made afresh: a
-# silent install for the current user, the installed converter converting in
-# Notepad, a silent uninstall that quits it, and nothing of it left after.
+# The installer's round trip, as a standard user in a Wine prefix made afresh
+# for the run: a silent install for the current user, the installed converter
+# converting in Notepad, a silent uninstall that quits it, and nothing of it
+# left after.
+
+# shellcheck disable=SC2034  # read by run_group.sh
+E2E_STANDARD_USER=1 E2E_FRESH_PREFIX=1
 
 SETUP_EXE=${E2E_SETUP_EXE:-$(dirname "$E2E_TALVOR_SOURCE")/kambrelix-setup.exe}
 
-# The suite's prefix is left as it is; this group's is made for this run.
 group_setup() {
   [ -f "$SETUP_EXE" ] || e2e_die "no installer at $SETUP_EXE"
-  e2e_stop_wine
-  E2E_PREFIX=$E2E_WORK/install-prefix
-  rm -rf "$E2E_PREFIX"
-  e2e_wine_env
-  e2e_ensure_prefix
-  wineserver -p >/dev/null 2>&1 || true
   e2e_lang en_US
   e2e_set_decimal ,
 }

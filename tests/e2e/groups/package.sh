@@ -2,6 +2,10 @@
 # The package as a Windows user meets it: the help pages shipped beside the
 # controller, the euro sign on a layout without AltGr+E, the rates tool for
 # Windows feeding the rate dialog, and the installer's round trip.
+# As a standard user, whose Windows folder is read-only.
+
+# shellcheck disable=SC2034  # read by run_group.sh
+E2E_STANDARD_USER=1
 
 group_setup() {
   e2e_start_english_controller
