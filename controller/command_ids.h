@@ -53,4 +53,27 @@
 // The icon's callback message: a fixed number below WM_USER.
 #define ICON_MESSAGE 143
 
+// The currencies that adopted the euro later, in the order they did, in the
+// Conversion menu's submenu: numbered after every identifier above.
+#define IDM_DRACHMA_TO_EURO 144
+#define IDM_EURO_TO_DRACHMA 145
+#define IDM_TOLAR_TO_EURO 146
+#define IDM_EURO_TO_TOLAR 147
+#define IDM_CYPRUS_POUND_TO_EURO 148
+#define IDM_EURO_TO_CYPRUS_POUND 149
+#define IDM_MALTESE_LIRA_TO_EURO 150
+#define IDM_EURO_TO_MALTESE_LIRA 151
+#define IDM_KORUNA_TO_EURO 152
+#define IDM_EURO_TO_KORUNA 153
+#define IDM_KROON_TO_EURO 154
+#define IDM_EURO_TO_KROON 155
+#define IDM_LATS_TO_EURO 156
+#define IDM_EURO_TO_LATS 157
+#define IDM_LITAS_TO_EURO 158
+#define IDM_EURO_TO_LITAS 159
+#define IDM_KUNA_TO_EURO 160
+#define IDM_EURO_TO_KUNA 161
+#define IDM_LEV_TO_EURO 162
+#define IDM_EURO_TO_LEV 163
+
 #endif

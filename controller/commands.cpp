@@ -9,7 +9,7 @@ namespace {
 
 // Into euro the code is the row and Scale 10^(d-2); out of euro the code is
 // the row plus 10 and Scale 10^(d+2); Rate is the rate per euro with d
-// implied decimals.
+// implied decimals, six significant figures.
 // Two choices a row, one row of the menu each.
 // clang-format off
 const CurrencyChoice kCurrencyChoices[] = {
@@ -23,6 +23,20 @@ const CurrencyChoice kCurrencyChoices[] = {
     {IDM_LIRA_TO_EURO, 7, 1, 193627}, {IDM_EURO_TO_LIRA, 17, 10000, 193627},  // 1936.27
     {IDM_PESETA_TO_EURO, 8, 10, 166386}, {IDM_EURO_TO_PESETA, 18, 100000, 166386},  // 166.386
     {IDM_ESCUDO_TO_EURO, 9, 10, 200482}, {IDM_EURO_TO_ESCUDO, 19, 100000, 200482},  // 200.482
+    // The later currencies have no code of their own: the hook tells only the
+    // direction and the cents from it, so they take the user-defined
+    // currency's codes, 0 and 10, or 6 and 16 for a currency without cents.
+    // A trailing zero of the rate still counts among its d decimals.
+    {IDM_DRACHMA_TO_EURO, 6, 10, 340750}, {IDM_EURO_TO_DRACHMA, 16, 100000, 340750},  // 340.750, no cents
+    {IDM_TOLAR_TO_EURO, 0, 10, 239640}, {IDM_EURO_TO_TOLAR, 10, 100000, 239640},  // 239.640
+    {IDM_CYPRUS_POUND_TO_EURO, 0, 10000, 585274}, {IDM_EURO_TO_CYPRUS_POUND, 10, 100000000, 585274},  // 0.585274
+    {IDM_MALTESE_LIRA_TO_EURO, 0, 10000, 429300}, {IDM_EURO_TO_MALTESE_LIRA, 10, 100000000, 429300},  // 0.429300
+    {IDM_KORUNA_TO_EURO, 0, 100, 301260}, {IDM_EURO_TO_KORUNA, 10, 1000000, 301260},  // 30.1260
+    {IDM_KROON_TO_EURO, 0, 100, 156466}, {IDM_EURO_TO_KROON, 10, 1000000, 156466},  // 15.6466
+    {IDM_LATS_TO_EURO, 0, 10000, 702804}, {IDM_EURO_TO_LATS, 10, 100000000, 702804},  // 0.702804
+    {IDM_LITAS_TO_EURO, 0, 1000, 345280}, {IDM_EURO_TO_LITAS, 10, 10000000, 345280},  // 3.45280
+    {IDM_KUNA_TO_EURO, 0, 1000, 753450}, {IDM_EURO_TO_KUNA, 10, 10000000, 753450},  // 7.53450
+    {IDM_LEV_TO_EURO, 0, 1000, 195583}, {IDM_EURO_TO_LEV, 10, 10000000, 195583},  // 1.95583
 };
 // clang-format on
 

@@ -48,8 +48,9 @@ struct CurrencyChoice {
     int32_t Scale;
     int32_t Rate;
 };
-// The twenty built-in pairs, into euro and out of euro for each currency in
-// menu order; nullptr for any other command.
+// The built-in pairs, into euro and out of euro for each currency in menu
+// order, the first ten currencies' and then the later ones'; nullptr for any
+// other command.
 const CurrencyChoice* FindCurrencyChoice(uint32_t command);
 
 struct EuroKeyChoice {

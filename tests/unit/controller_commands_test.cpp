@@ -11,8 +11,10 @@
 
 namespace {
 
-const std::set<uint32_t> kConversionGroup = {102, 103, 109, 110, 111, 112, 113, 114, 115, 116, 117,
-                                             118, 119, 120, 121, 122, 123, 124, 125, 126, 131};
+// The first ten currencies, User Defined and the later currencies' submenu.
+const std::set<uint32_t> kConversionGroup = {102, 103, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,
+                                             121, 122, 123, 124, 125, 126, 131, 144, 145, 146, 147, 148, 149, 150,
+                                             151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163};
 const std::set<uint32_t> kEuroKeyGroup = {104, 105, 129, 130};
 
 std::set<uint32_t> CheckedIn(const FakeController& fake, const std::set<uint32_t>& group) {
@@ -47,9 +49,26 @@ const CurrencyRow kCurrencyRows[] = {
     {123, 8, 10, 166386},   {124, 18, 100000, 166386},   {125, 9, 10, 200482},    {126, 19, 100000, 200482},
 };
 
+// The later currencies, in the submenu's order: Greek Drachma 340.750 (no
+// cents, so the codes 6 and 16), Slovenian Tolar 239.640, Cyprus Pound
+// 0.585274, Maltese Lira 0.429300, Slovak Koruna 30.1260, Estonian Kroon
+// 15.6466, Latvian Lats 0.702804, Lithuanian Litas 3.45280, Croatian Kuna
+// 7.53450, Bulgarian Lev 1.95583.
+const CurrencyRow kLaterCurrencyRows[] = {
+    {144, 6, 10, 340750},    {145, 16, 100000, 340750},    {146, 0, 10, 239640},    {147, 10, 100000, 239640},
+    {148, 0, 10000, 585274}, {149, 10, 100000000, 585274}, {150, 0, 10000, 429300}, {151, 10, 100000000, 429300},
+    {152, 0, 100, 301260},   {153, 10, 1000000, 301260},   {154, 0, 100, 156466},   {155, 10, 1000000, 156466},
+    {156, 0, 10000, 702804}, {157, 10, 100000000, 702804}, {158, 0, 1000, 345280},  {159, 10, 10000000, 345280},
+    {160, 0, 1000, 753450},  {161, 10, 10000000, 753450},  {162, 0, 1000, 195583},  {163, 10, 10000000, 195583},
+};
+
 TEST_F(CommandsTest, EachCurrencyCommandPublishesItsPairAndTakesTheConversionMark) {
-    // One after another, so the mark is seen to move away from each.
-    for (const CurrencyRow& row : kCurrencyRows) {
+    // One after another, so the mark is seen to move away from each, from
+    // the first ten to the later ones and back.
+    std::vector<CurrencyRow> rows(std::begin(kCurrencyRows), std::end(kCurrencyRows));
+    rows.insert(rows.end(), std::begin(kLaterCurrencyRows), std::end(kLaterCurrencyRows));
+    rows.push_back(kCurrencyRows[5]);
+    for (const CurrencyRow& row : rows) {
         SCOPED_TRACE(row.Command);
         fake.Stores.clear();
         Command(row.Command);
@@ -165,6 +184,7 @@ TEST_F(CommandsTest, OnlyABareIdentifierWithLowHalfOfLParamZeroIsACommand) {
         {136, 0},
         {139, 0},
         {143, 0},
+        {164, 0},  // after the later currencies
         {200, 0},  // not menu commands
         {0x00010000 | 100, 0},
         {100, 1},  // not even Quit

@@ -538,4 +538,22 @@ TEST_F(UserRateTest, ACurrencyCommandTakesTheMarkBackAndLeavesTheUserFields) {
     EXPECT_EQ(BlockText(fake), "128.50000");
 }
 
+// The later currencies' submenu belongs to the same group as User Defined.
+TEST_F(UserRateTest, ALaterCurrencyAndUserDefinedTakeTheMarkFromEachOther) {
+    ChooseUserDefined([&] {
+        Type("1.1");
+        Click(kControlOk);
+    });
+    HandleCommand(state, platform, 163, 0);  // Euro -> Bulgarian Lev
+    EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{163, 105}));
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 195583u);
+    ChooseUserDefined([&] {
+        Type("1.1");
+        Click(kControlOk);
+    });
+    EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{131, 105}));
+    EXPECT_EQ(state.CheckedConversionId, 131u);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 110000u);
+}
+
 }  // namespace
