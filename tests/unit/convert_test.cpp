@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include "controller/command_ids.h"
+#include "controller/commands.h"
 #include "hook/capture.h"
 #include "hook/convert.h"
 #include "hook/hook_state.h"
@@ -30,6 +32,24 @@ void TypeAmount(HookState& state, uint64_t hundredths, bool keypad) {
     OnDecimal(state);
     OnDigit(state, static_cast<uint8_t>(base + hundredths / 10 % 10));
     OnDigit(state, static_cast<uint8_t>(base + hundredths % 10));
+}
+
+// The slots as the capture leaves them for that amount, without the
+// capture's own work: for sweeps of many millions of amounts.
+void PlaceAmount(HookState& state, uint64_t hundredths, bool keypad) {
+    const uint8_t base = keypad ? 0x60 : 0x30;
+    uint8_t digits[20];
+    int count = 0;
+    uint64_t whole = hundredths / 100;
+    do {
+        digits[count++] = static_cast<uint8_t>(whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    for (int i = 0; i < kIntegerSlotCount; ++i)
+        state.Amount.Slots[i] = i < count ? static_cast<uint8_t>(base + digits[count - 1 - i]) : kEmptySlot;
+    state.Amount.Slots[16] = static_cast<uint8_t>(base + hundredths / 10 % 10);
+    state.Amount.Slots[17] = static_cast<uint8_t>(base + hundredths % 10);
+    state.AmountAccumulator = 0;
 }
 
 void Configure(HookState& state, uint8_t code, int32_t scale, int32_t rate) {
@@ -116,6 +136,65 @@ const Pair kBuiltInPairs[] = {
     {8, 10, 166386},   {18, 100000, 166386},   {9, 10, 200482},    {19, 100000, 200482},
 };
 
+// The pairs of the currencies that adopted the euro later, as the
+// controller publishes them: into euro and out of euro for each, in menu
+// order.
+std::vector<Pair> LaterPairs() {
+    std::vector<Pair> pairs;
+    for (uint32_t command = IDM_DRACHMA_TO_EURO; command <= IDM_EURO_TO_LEV; ++command) {
+        const CurrencyChoice* choice = FindCurrencyChoice(command);
+        if (choice) pairs.push_back({choice->ConversionCode, choice->Scale, choice->Rate});
+    }
+    return pairs;
+}
+
+// Every built-in pair: the first ten currencies' and the later ones'.
+std::vector<Pair> AllBuiltInPairs() {
+    std::vector<Pair> pairs(std::begin(kBuiltInPairs), std::end(kBuiltInPairs));
+    const std::vector<Pair> later = LaterPairs();
+    pairs.insert(pairs.end(), later.begin(), later.end());
+    return pairs;
+}
+
+std::string PairName(const testing::TestParamInfo<Pair>& info) {
+    return "Code" + std::to_string(info.param.Code) + "Rate" + std::to_string(info.param.Rate);
+}
+
+TEST(Convert, TheLaterCurrenciesAreTwentyPairsOfTheKindsTheHookKnows) {
+    const std::vector<Pair> later = LaterPairs();
+    ASSERT_EQ(later.size(), 20u);
+    for (std::size_t i = 0; i < later.size(); i += 2) {
+        SCOPED_TRACE(later[i].Rate);
+        // The same rate both ways; into euro below 10, out of euro from 10 on.
+        EXPECT_EQ(later[i].Rate, later[i + 1].Rate);
+        EXPECT_LT(later[i].Code, 10);
+        EXPECT_GE(later[i + 1].Code, 10);
+        EXPECT_LE(later[i + 1].Code, 19);
+        // Scale 10^(d-2) into euro, 10^(d+2) out of euro.
+        EXPECT_EQ(int64_t(later[i + 1].Scale), int64_t(later[i].Scale) * 10000);
+    }
+}
+
+// Every amount up to a million units, typed on either digit row and
+// converted by the hook's own code, against exact half-up rounding.
+class ConvertLaterPair : public testing::TestWithParam<Pair> {};
+
+TEST_P(ConvertLaterPair, EveryAmountUpToAMillionUnits) {
+    const Pair pair = GetParam();
+    HookState state = InitialHookState();
+    Configure(state, pair.Code, pair.Scale, pair.Rate);
+    for (uint64_t amount = 0; amount <= 100000000; ++amount) {
+        PlaceAmount(state, amount, amount % 2 == 1);
+        const testing::AssertionResult result = ConvertsLikeReference(state, amount);
+        if (!result) {
+            ADD_FAILURE() << result.message();
+            return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Convert, ConvertLaterPair, testing::ValuesIn(LaterPairs()), PairName);
+
 class ConvertBuiltInPair : public testing::TestWithParam<Pair> {};
 
 TEST_P(ConvertBuiltInPair, EveryAmountUpToTenThousandUnits) {
@@ -147,6 +226,7 @@ uint64_t LogUniform(std::mt19937_64& random, int maxBits) {
 
 TEST(Convert, RandomAmountsAndRatesOverTheWholeCapturableRange) {
     std::mt19937_64 random(20020101);
+    const std::vector<Pair> builtIn = AllBuiltInPairs();
     HookState state = InitialHookState();
     int wideAccepted = 0;  // accepted although the product reached 2^63
     int refused = 0;
@@ -154,7 +234,7 @@ TEST(Convert, RandomAmountsAndRatesOverTheWholeCapturableRange) {
         Pair pair;
         switch (i % 5) {
             case 0:
-                pair = kBuiltInPairs[random() % 20];
+                pair = builtIn[random() % builtIn.size()];
                 break;
             case 1: {  // the user-defined currency, five implied decimals
                 static const uint8_t kUserCodes[] = {0, 6, 10, 16};
@@ -195,6 +275,92 @@ TEST(Convert, RandomAmountsAndRatesOverTheWholeCapturableRange) {
     // The sample must reach both the wide products and the refusals.
     EXPECT_GT(wideAccepted, 1000);
     EXPECT_GT(refused, 1000);
+}
+
+// The largest amount in hundredths that the conversion accepts with a pair:
+// the largest that can be typed (16 digits and two cents), unless the whole
+// part of its result would reach 10^16 first. Since the rounded result grows
+// with the amount, the bound comes from solving the closed form of the
+// rounding for the first result with 17 digits.
+uint64_t LargestAcceptedAmount(const Pair& pair) {
+    const u128 typable = 999999999999999999ULL;
+    const u128 scale = static_cast<uint32_t>(pair.Scale);
+    const u128 rate = static_cast<uint32_t>(pair.Rate);
+    const u128 hundredthsLimit = u128(exact_conversion::kWholeLimit) * 100;
+    u128 largest;
+    if (pair.Code < 10) {  // floor((200 A Scale + Rate) / (2 Rate)) < 10^18
+        largest = (2 * rate * hundredthsLimit - rate - 1) / (200 * scale);
+    } else if (pair.Code < 16) {  // floor((200 A Rate + Scale) / (2 Scale)) < 10^18
+        largest = (2 * scale * hundredthsLimit - scale - 1) / (200 * rate);
+    } else {  // floor((2 A Rate + Scale) / (2 Scale)) < 10^16
+        largest = (2 * scale * exact_conversion::kWholeLimit - scale - 1) / (2 * rate);
+    }
+    return static_cast<uint64_t>(largest < typable ? largest : typable);
+}
+
+// The result as the user sees it typed: whole digits, then a comma and the
+// cents unless the target has none.
+std::string ResultText(const HookState& state) {
+    std::string text;
+    for (int i = state.FirstDigit; i < kIntegerSlotCount; ++i)
+        text += static_cast<char>('0' + state.Amount.Slots[i] - 0x60);
+    if (state.Settings.ConversionCode >= 16) return text;
+    return text + ',' + static_cast<char>('0' + state.Amount.Slots[16] - 0x60) +
+           static_cast<char>('0' + state.Amount.Slots[17] - 0x60);
+}
+
+// Worked by hand from the rates, half up to the cent (to the unit for the
+// drachma): one euro, a hundred units, and the largest amount each way.
+struct LaterCurrencyCase {
+    const char* Currency;
+    uint32_t IntoEuro;  // the out-of-euro command follows it
+    const char* OneEuro;
+    const char* HundredUnits;
+    const char* LargestIntoEuro;
+    const char* LargestOutOfEuro;
+};
+
+const LaterCurrencyCase kLaterCurrencyCases[] = {
+    {"Greek Drachma", IDM_DRACHMA_TO_EURO, "341", "0,29", "29347028613352,90", "9999999999999997"},
+    {"Slovenian Tolar", IDM_TOLAR_TO_EURO, "239,64", "0,42", "41729260557502,92", "9999999999999999,75"},
+    {"Cyprus Pound", IDM_CYPRUS_POUND_TO_EURO, "0,59", "170,86", "9999999999999999,98", "5852739999999999,99"},
+    {"Maltese Lira", IDM_MALTESE_LIRA_TO_EURO, "0,43", "232,94", "9999999999999999,98", "4293000000000000,00"},
+    {"Slovak Koruna", IDM_KORUNA_TO_EURO, "30,13", "3,32", "331939188740622,72", "9999999999999999,76"},
+    {"Estonian Kroon", IDM_KROON_TO_EURO, "15,65", "6,39", "639116485370623,65", "9999999999999999,85"},
+    {"Latvian Lats", IDM_LATS_TO_EURO, "0,70", "142,29", "9999999999999999,99", "7028039999999999,99"},
+    {"Lithuanian Litas", IDM_LITAS_TO_EURO, "3,45", "28,96", "2896200185356811,86", "9999999999999999,99"},
+    {"Croatian Kuna", IDM_KUNA_TO_EURO, "7,53", "13,27", "1327228084146260,53", "9999999999999999,96"},
+    // The Bulgarian authorities' own example: 100 lev are 51,13 euro.
+    {"Bulgarian Lev", IDM_LEV_TO_EURO, "1,96", "51,13", "5112918811962184,85", "9999999999999999,98"},
+};
+
+// Converts amount with the command's pair: the text typed, or "refused".
+std::string ConvertWith(uint32_t command, uint64_t amount) {
+    const CurrencyChoice* choice = FindCurrencyChoice(command);
+    if (!choice) return "no such command";
+    HookState state = InitialHookState();
+    Configure(state, choice->ConversionCode, choice->Scale, choice->Rate);
+    TypeAmount(state, amount, false);
+    return CONVERTAMOUNT(state) ? ResultText(state) : "refused";
+}
+
+TEST(Convert, LaterCurrenciesWorkedByHand) {
+    for (const LaterCurrencyCase& c : kLaterCurrencyCases) {
+        SCOPED_TRACE(c.Currency);
+        const uint32_t outOfEuro = c.IntoEuro + 1;
+        EXPECT_EQ(ConvertWith(outOfEuro, 100), c.OneEuro);
+        EXPECT_EQ(ConvertWith(c.IntoEuro, 10000), c.HundredUnits);
+        for (const uint32_t command : {c.IntoEuro, outOfEuro}) {
+            const CurrencyChoice* choice = FindCurrencyChoice(command);
+            ASSERT_NE(choice, nullptr);
+            const uint64_t largest = LargestAcceptedAmount({choice->ConversionCode, choice->Scale, choice->Rate});
+            EXPECT_EQ(ConvertWith(command, largest), command == c.IntoEuro ? c.LargestIntoEuro : c.LargestOutOfEuro);
+            // One hundredth more is refused, unless nothing more can be typed.
+            if (largest < 999999999999999999ULL) {
+                EXPECT_EQ(ConvertWith(command, largest + 1), "refused");
+            }
+        }
+    }
 }
 
 struct ExampleCase {
