@@ -46,6 +46,21 @@ inline constexpr LanguageCurrencyRow LanguageCurrencyTable[] = {
     {0x083C, IDM_PUNT_TO_EURO},           // Irish (Ireland)
     {0x042E, IDM_MARK_TO_EURO},           // Upper Sorbian (Germany)
     {0x082E, IDM_MARK_TO_EURO},           // Lower Sorbian (Germany)
+    // Luxembourg's franc went at par with Belgium's.
+    {0x140C, IDM_BELGIAN_FRANC_TO_EURO},  // French (Luxembourg)
+    {0x1007, IDM_BELGIAN_FRANC_TO_EURO},  // German (Luxembourg)
+    {0x046E, IDM_BELGIAN_FRANC_TO_EURO},  // Luxembourgish (Luxembourg)
+    // The countries that adopted the euro later. Cyprus has no language of
+    // its own among the system's, nor have these countries any other.
+    {0x0408, IDM_DRACHMA_TO_EURO},       // Greek (Greece)
+    {0x0424, IDM_TOLAR_TO_EURO},         // Slovenian (Slovenia)
+    {0x043A, IDM_MALTESE_LIRA_TO_EURO},  // Maltese (Malta)
+    {0x041B, IDM_KORUNA_TO_EURO},        // Slovak (Slovakia)
+    {0x0425, IDM_KROON_TO_EURO},         // Estonian (Estonia)
+    {0x0426, IDM_LATS_TO_EURO},          // Latvian (Latvia)
+    {0x0427, IDM_LITAS_TO_EURO},         // Lithuanian (Lithuania)
+    {0x041A, IDM_KUNA_TO_EURO},          // Croatian (Croatia)
+    {0x0402, IDM_LEV_TO_EURO},           // Bulgarian (Bulgaria)
 };
 inline constexpr std::size_t kLanguageCurrencyRows = sizeof LanguageCurrencyTable / sizeof LanguageCurrencyTable[0];
 

@@ -38,11 +38,23 @@ TEST(ControllerStartup, LanguageRulesPostTheEuroKeyThenTheCurrencyOrGrayTheUpper
         {0x042E, true, {109}},                            // Upper Sorbian (Germany)
         {0x082E, true, {109}},                            // Lower Sorbian (Germany)
         {0x100C, true, {}},                               // French (Switzerland): another country's money
-        {0x140C, true, {}},  // French (Luxembourg): the Luxembourg franc is none of the ten
-        {0x1007, true, {}},  // German (Luxembourg)
-        {0x0810, true, {}},  // Italian (Switzerland)
-        {0x041D, true, {}},  // Swedish (Sweden)
-        {0x0807, true, {}},  // German (Switzerland)
+        {0x140C, true, {119}},  // French (Luxembourg): the Belgian Franc, at par, and no "²" rule
+        {0x1007, true, {119}},  // German (Luxembourg)
+        {0x046E, true, {119}},  // Luxembourgish
+        {0x0408, true, {144}},  // Greek (Greece): Greek Drachma
+        {0x0424, true, {146}},  // Slovenian: Slovenian Tolar
+        {0x043A, true, {150}},  // Maltese: Maltese Lira
+        {0x041B, true, {152}},  // Slovak: Slovak Koruna
+        {0x0425, true, {154}},  // Estonian: Estonian Kroon
+        {0x0426, true, {156}},  // Latvian: Latvian Lats
+        {0x0427, true, {158}},  // Lithuanian: Lithuanian Litas
+        {0x041A, true, {160}},  // Croatian (Croatia): Croatian Kuna
+        {0x0402, true, {162}},  // Bulgarian: Bulgarian Lev
+        {0x101A, true, {}},     // Croatian (Bosnia and Herzegovina): another country's money
+        {0x081A, true, {}},     // Serbian (Latin, Serbia), of the same primary language
+        {0x0810, true, {}},     // Italian (Switzerland)
+        {0x041D, true, {}},     // Swedish (Sweden)
+        {0x0807, true, {}},     // German (Switzerland)
         {0x0000, true, {}},
     };
     for (const LanguageCase& c : cases) {
@@ -169,6 +181,9 @@ TEST(ControllerStartup, ASystemStartsWithTheChoicesOfItsLanguage) {
         {0x080C, ".", {119, 104}, false, 6, 100, 403399, 0xDE, 0x6E},   // French (Belgium)
         {0x040C, ".", {102, 104}, false, 0, 1000, 655957, 0xDE, 0x6E},  // French (France)
         {0x0409, ".", {102, 105}, true, 0, 1000, 655957, 0x23, 0xBE},   // outside every rule
+        {0x0402, ",", {162, 105}, true, 0, 1000, 195583, 0x23, 0xBC},   // Bulgarian: into euro, in the submenu
+        {0x0408, ",", {144, 105}, true, 6, 10, 340750, 0x23, 0xBC},     // Greek (Greece)
+        {0x140C, ",", {119, 105}, true, 6, 100, 403399, 0x23, 0xBC},    // French (Luxembourg)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "language " << c.LanguageId);
