@@ -86,6 +86,16 @@ declare -A E2E_CONVERSION=(
   [121]="7 1 193627" [122]="17 10000 193627"
   [123]="8 10 166386" [124]="18 100000 166386"
   [125]="9 10 200482" [126]="19 100000 200482"
+  [144]="6 10 340750" [145]="16 100000 340750"
+  [146]="0 10 239640" [147]="10 100000 239640"
+  [148]="0 10000 585274" [149]="10 100000000 585274"
+  [150]="0 10000 429300" [151]="10 100000000 429300"
+  [152]="0 100 301260" [153]="10 1000000 301260"
+  [154]="0 100 156466" [155]="10 1000000 156466"
+  [156]="0 10000 702804" [157]="10 100000000 702804"
+  [158]="0 1000 345280" [159]="10 10000000 345280"
+  [160]="0 1000 753450" [161]="10 10000000 753450"
+  [162]="0 1000 195583" [163]="10 10000000 195583"
 )
 declare -A E2E_EURO_KEY=([104]=0xDE [105]=0x23 [129]=0x7B [130]=0x2D)
 declare -A E2E_TOGGLE=([106]=SeparatorOn [107]=ConfirmOn [127]=AppendSymbolOn)
@@ -123,6 +133,32 @@ given_defaults() {
 }
 
 # --- the desktop -------------------------------------------------------------------
+
+# Minimised, as a user puts it back into the notification area.
+hide_controller_window() {
+  probe post-window KAMBRELIX '' 0x112 0xF020 0 >/dev/null # WM_SYSCOMMAND, SC_MINIMIZE
+}
+
+# choose_from_menu KEYSYM...: the controller's window opened from its icon
+# and put in front, then its menus driven with the keys a user presses (Alt
+# and the access keys, arrows, Return); the window goes back to the tray.
+choose_from_menu() {
+  if ! probe wait-visible KAMBRELIX "" 0 >/dev/null 2>&1; then
+    e2e_ids ICON_MESSAGE
+    probe post-window KAMBRELIX '' "$ICON_MESSAGE" 0 0x203 >/dev/null # the icon's double-click
+    probe wait-visible KAMBRELIX "" 5000 >/dev/null || fail "the controller's window does not open"
+  fi
+  e2e_focus_desktop
+  probe activate KAMBRELIX "" 5000 >/dev/null || fail "cannot activate the controller's window"
+  # Keys reach its menus only with the X focus on the window's own X window.
+  local window
+  window=$(xdotool search --name '^KAMBRELIX 3\.1$' 2>/dev/null | head -n1)
+  [ -n "$window" ] || fail "no X window for the controller's window"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  keys "$@"
+  hide_controller_window
+  e2e_focus_desktop
+}
 
 # activate_window TITLE: a dialog box of that caption to the front; when
 # Wine does not let it come, with the X focus put on the desktop first.

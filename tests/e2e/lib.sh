@@ -13,7 +13,7 @@ E2E_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Locales the start-up cases run under, compiled into a private directory so
 # nothing system-wide is needed (LOCPATH).
-[ -n "${E2E_LOCALES+set}" ] || E2E_LOCALES=(de_DE fr_BE en_US es_ES nl_BE)
+[ -n "${E2E_LOCALES+set}" ] || E2E_LOCALES=(de_DE fr_BE en_US es_ES nl_BE bg_BG hr_HR)
 # Bumped when the prefix set-up below changes, so old prefixes are rebuilt.
 E2E_PREFIX_VERSION=1
 

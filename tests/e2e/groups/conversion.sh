@@ -43,6 +43,9 @@ CONVERSIONS=(
   "118|1 0 0|78,76"                         # euro -> Irish Punt
   "116|KP_End KP_Insert|137,60"             # euro -> Schilling, keypad digits
   "113|1 0 period 2 5|1,72"                 # Finnish Mark -> euro, period as decimal key
+  "145|1 0 0|34075"                         # euro -> Greek Drachma: no cents
+  "160|1 0 0|13,27"                         # Croatian Kuna -> euro
+  "149|1 0 0|58,53"                         # euro -> Cyprus Pound
 )
 case_each_direction() {
   expect_conversion_rows "${CONVERSIONS[@]}"
@@ -187,4 +190,26 @@ case_setting_changed_while_typing() {
   type_amount 100 0
   keys End
   expect_text 655,96
+}
+
+# A currency of the Newer Currencies submenu each way, chosen from the
+# controller's own menu with the keys a user presses: Conversion (Alt+C),
+# Newer Currencies (N), then Bulgarian Lev -> Euro by its access key, or
+# Euro -> Bulgarian Lev, the submenu's last item, by Up and Return.
+# Last in the group: once the window has been shown and minimised, Wine
+# activates the taskbar, not Notepad, when an ownerless message box closes,
+# and the confirmation case would lose its typing.
+case_later_currency_each_way_through_the_menu() {
+  choose_from_menu alt+c n b
+  expect_block ConversionCode=0 Scale=1000 Rate=195583
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys End
+  expect_text 51,13
+  choose_from_menu alt+c n Up Return
+  expect_block ConversionCode=10 Scale=10000000 Rate=195583
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys End
+  expect_text 195,58
 }

@@ -18,6 +18,8 @@ STARTUP_ROWS=(
   "fr_BE||LanguageId=0x080C EuroKey=0xDE DecimalKey=0x6E||"
   "es_ES|,|LanguageId=0x0C0A ConversionCode=8 Scale=10 Rate=166386 EuroKey=0x23 DecimalKey=0xBC|1 0 0 0 End|6,01"
   "nl_BE|,|LanguageId=0x0813 ConversionCode=6 Scale=100 Rate=403399 EuroKey=0x23 DecimalKey=0xBC|1 0 0 End|2,48"
+  "bg_BG|,|LanguageId=0x0402 ConversionCode=0 Scale=1000 Rate=195583 EuroKey=0x23 DecimalKey=0xBC|1 0 0 End|51,13"
+  "hr_HR|,|LanguageId=0x041A ConversionCode=0 Scale=1000 Rate=753450 EuroKey=0x23 DecimalKey=0xBC|1 0 0 End|13,27"
   "en_US|.|LanguageId=0x0409 ConversionCode=0 Scale=1000 Rate=655957 EuroKey=0x23 DecimalKey=0xBE|1 0 0 End|15.24"
   "en_US|,|LanguageId=0x0409 ConversionCode=0 EuroKey=0x23 DecimalKey=0xBC||"
   "en_US|-|LanguageId=0x0409 ConversionCode=0 EuroKey=0x23 DecimalKey=0xBC||"
