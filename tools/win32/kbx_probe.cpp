@@ -893,6 +893,50 @@ int CmdHostHook(int argc, char** argv) {
 
 // ---------------------------------------------------------------- dispatch
 
+// ---------------------------------------------------------------- menu resource
+
+// One line per item, two spaces of indent per submenu level: the
+// identifier (or "popup"), "checked", "grayed" and "right" (the help item
+// at the bar's right end) where they apply, then the text.
+void PrintMenu(HMENU menu, int depth) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        char text[128] = {};
+        MENUITEMINFOA item = {};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_ID | MIIM_STATE | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
+        item.dwTypeData = text;
+        item.cch = sizeof text;
+        if (!GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &item)) continue;
+        std::printf("%*s", depth * 2, "");
+        if (item.hSubMenu != nullptr) std::printf("popup");
+        else std::printf("%u", item.wID);
+        if (item.fState & MFS_CHECKED) std::printf(" checked");
+        if (item.fState & MFS_GRAYED) std::printf(" grayed");
+        if (item.fType & MFT_RIGHTJUSTIFY) std::printf(" right");
+        if (item.fType & MFT_SEPARATOR) std::printf(" separator");
+        std::printf(" ");
+        PrintEscaped(text, std::strlen(text));  // ends the line
+        if (item.hSubMenu != nullptr) PrintMenu(item.hSubMenu, depth + 1);
+    }
+}
+
+// The menu resource NAME of a program file as it was built, read without
+// running the program.
+int CmdMenuResource(const char* path, const char* name) {
+    HMODULE module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) return Fail(kExitAbsent, "cannot load %s", path);
+    HMENU menu = LoadMenuA(module, name);
+    if (menu == nullptr) {
+        FreeLibrary(module);
+        return Fail(kExitAbsent, "no menu %s in %s", name, path);
+    }
+    PrintMenu(menu, 0);
+    DestroyMenu(menu);
+    FreeLibrary(module);
+    return 0;
+}
+
 // The arguments after the command; a missing one reads as "".
 struct Args {
     int Count;
@@ -973,6 +1017,8 @@ const Command kCommands[] = {
      [](const Args&) { return CmdClipboardText(); }},
     {"host-hook", 1, "DLL [N=V...]", "stand-in controller: block + hook until KBXHOST closes",
      [](const Args& a) { return CmdHostHook(a.Count, a.Values); }},
+    {"menu-resource", 2, "FILE NAME", "print a program file's menu resource, item by item",
+     [](const Args& a) { return CmdMenuResource(a[0], a[1]); }},
 };
 
 int Usage() {

@@ -192,6 +192,17 @@ case_setting_changed_while_typing() {
   expect_text 655,96
 }
 
+# The menu as built into TALVOR.exe, item by item: the items of the first
+# ten currencies keep their identifiers, places, texts and access keys, and
+# the later currencies' submenu comes before User Defined.
+case_menu_resource_as_built() {
+  local talvor got
+  talvor=$(winepath -w "$E2E_TALVOR" 2>/dev/null) || fail "no Windows path for $E2E_TALVOR"
+  got=$(probe menu-resource "$talvor" KAMBRELIX) || fail "cannot read the menu: $got"
+  diff -u "$E2E_SOURCE_DIR/../fixtures/menu/KAMBRELIX.txt" <(printf '%s\n' "$got") >"$E2E_RUN/menu.diff" ||
+    fail "the menu differs from tests/fixtures/menu/KAMBRELIX.txt: $(cat "$E2E_RUN/menu.diff")"
+}
+
 # A currency of the Newer Currencies submenu each way, chosen from the
 # controller's own menu with the keys a user presses: Conversion (Alt+C),
 # Newer Currencies (N), then Bulgarian Lev -> Euro by its access key, or
