@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controller/publish.h"
+#include "controller/rates_download.h"
 #include "controller/user_rate.h"
 
 namespace {
@@ -164,7 +165,7 @@ void HandleCommand(ControllerState& state, const ControllerPlatform& platform, u
             OpenPage(state, platform, kHelpPage, kHelpCommandLine);
             return;
         case kCommandDownloadRates:
-            OpenPage(state, platform, kRatesPage, kRatesCommandLine);
+            DownloadRatesCommand(state, platform);
             return;
         case kCommandUserDefined:
             UserDefinedCommand(state, platform, RunUserRateDialog(platform));

@@ -23,7 +23,8 @@ struct ControllerState {
     // rate read from this copy: another program may rewrite the block's text
     // in between.
     char AcceptedRateText[kAcceptedRateSize];
-    uintptr_t MainWindow;  // owner of the controller's message boxes
+    uintptr_t MainWindow;       // owner of the controller's message boxes
+    bool RatesDownloadRunning;  // from Download Rates until its report is shown
 };
 
 // The state before start-up has taken any decision.

@@ -71,6 +71,13 @@ struct ControllerPlatform {
     // This user's rates file, %APPDATA%\KAMBRELIX\eurorate.ini: true, with
     // its path in path (size bytes, zero-ended), when the file exists.
     bool (*FindUserRatesFile)(void* context, char* path, std::size_t size);
+
+    // Starts the rates download on a thread of its own; its report comes back
+    // to the window's thread (RatesDownloadFinished). False when it could not
+    // be started.
+    bool (*StartRatesDownload)(void* context);
+    // A Yes/No question with the exclamation icon: true for Yes.
+    bool (*AskYesNo)(void* context, uintptr_t owner, const char* text, const char* caption);
 };
 
 // The calls as the controller's decisions make them: platform first, the
@@ -121,4 +128,8 @@ inline PageOpening OpenShippedPage(const ControllerPlatform& p, const char* page
 }
 inline bool FindUserRatesFile(const ControllerPlatform& p, char* path, std::size_t size) {
     return p.FindUserRatesFile(p.Context, path, size);
+}
+inline bool StartRatesDownload(const ControllerPlatform& p) { return p.StartRatesDownload(p.Context); }
+inline bool AskYesNo(const ControllerPlatform& p, uintptr_t owner, const char* text, const char* caption) {
+    return p.AskYesNo(p.Context, owner, text, caption);
 }

@@ -10,4 +10,9 @@
 ControllerState& TalvorState();
 const ControllerPlatform& TalvorPlatform();
 
+// Posted to the main window when Download Rates has ended; lParam is the
+// DownloadReport, new-allocated, or 0 when there was no memory for one.
+inline constexpr UINT kRatesDownloadMessage = WM_APP + 1;
+bool StartRatesDownloadThread(HWND window);
+
 extern "C" INT_PTR CALLBACK USERDEFINEDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

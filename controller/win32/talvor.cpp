@@ -14,6 +14,7 @@
 #include "controller/controller_state.h"
 #include "controller/platform.h"
 #include "controller/publish.h"
+#include "controller/rates_download.h"
 #include "controller/startup.h"
 #include "controller/win32/glue.h"
 #include "helper/command_line.h"
@@ -125,6 +126,12 @@ bool FindUserRatesFile(void*, char* path, std::size_t size) {
     return true;
 }
 
+bool StartRatesDownload(void*) { return StartRatesDownloadThread(MainWindow); }
+
+bool AskYesNo(void*, uintptr_t owner, const char* text, const char* caption) {
+    return MessageBoxA(reinterpret_cast<HWND>(owner), text, caption, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
 int32_t RunUserRateDialog(void*) {
     return static_cast<int32_t>(DialogBoxParamA(ModuleInstance, "BOITE_1", MainWindow, USERDEFINEDPROC, 0));
 }
@@ -191,6 +198,8 @@ const ControllerPlatform Platform = {
     .FocusItem = FocusItem,
     .OpenShippedPage = OpenShippedPage,
     .FindUserRatesFile = FindUserRatesFile,
+    .StartRatesDownload = StartRatesDownload,
+    .AskYesNo = AskYesNo,
 };
 
 // The 64-bit helper.
@@ -332,6 +341,14 @@ void PaintPicture(HWND window) {
     ExitProcess(1);
 }
 
+// The download's one message, unless the controller has quit meanwhile.
+void FinishRatesDownload(DownloadReport* report) {
+    static const DownloadReport noMemory = {
+        false, std::string("Download Rates failed: out of memory.") + kDownloadFailedQuestion};
+    if (!QuitDone) RatesDownloadFinished(State, Platform, report != nullptr ? *report : noMemory);
+    delete report;
+}
+
 }  // namespace
 
 ControllerState& TalvorState() { return State; }
@@ -354,6 +371,9 @@ extern "C" LRESULT CALLBACK TALVORPROC(HWND window, UINT message, WPARAM wParam,
         case WM_COMMAND:
             // Once quit, a command still in the queue finds nothing to act on.
             if (!QuitDone) HandleCommand(State, Platform, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
+            return 0;
+        case kRatesDownloadMessage:
+            FinishRatesDownload(reinterpret_cast<DownloadReport*>(lParam));
             return 0;
         case WM_LBUTTONDOWN:
         case WM_CHAR:

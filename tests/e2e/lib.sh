@@ -459,6 +459,8 @@ e2e_rates_files() {
   local appdata
   appdata=$(e2e_wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
   case $appdata in [A-Za-z]:\\*) ;; *) e2e_die "no APPDATA in the prefix: '$appdata'" ;; esac
+  # shellcheck disable=SC2034  # read by the groups
+  E2E_USER_RATES_WINDOWS_PATH=$appdata\\KAMBRELIX\\eurorate.ini
   E2E_USER_RATES_FILE=$(winepath -u "$appdata\\KAMBRELIX\\eurorate.ini" 2>/dev/null)
   [ -n "$E2E_USER_RATES_FILE" ] || e2e_die "cannot map $appdata to a path"
   # shellcheck disable=SC2034  # read by the groups

@@ -144,6 +144,21 @@ bool FindUserRatesFile(void* context, char* path, std::size_t size) {
     return true;
 }
 
+bool StartRatesDownload(void* context) {
+    FakeController& fake = Of(context);
+    fake.Calls.push_back("StartRatesDownload");
+    if (fake.DownloadStarts) ++fake.DownloadsStarted;
+    return fake.DownloadStarts;
+}
+
+// Recorded with the message boxes, with the style MB_YESNO | MB_ICONEXCLAMATION.
+bool AskYesNo(void* context, uintptr_t owner, const char* text, const char* caption) {
+    FakeController& fake = Of(context);
+    fake.Calls.push_back("AskYesNo");
+    fake.MessageBoxes.push_back({owner, text, caption, 0x34});
+    return fake.AnswerYes;
+}
+
 }  // namespace
 
 std::vector<std::size_t> FakeController::StoredOffsets() const {
@@ -176,5 +191,7 @@ ControllerPlatform MakeFakeControllerPlatform(FakeController& fake) {
         .FocusItem = FocusItem,
         .OpenShippedPage = OpenShippedPage,
         .FindUserRatesFile = FindUserRatesFile,
+        .StartRatesDownload = StartRatesDownload,
+        .AskYesNo = AskYesNo,
     };
 }

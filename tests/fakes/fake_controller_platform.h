@@ -47,6 +47,9 @@ struct FakeController {
     std::vector<std::string> OpenedPages;
     bool PagesOpen = true;          // false: no program opens a shipped page
     bool CommandLinesStart = true;  // false: no command line starts a program
+    int DownloadsStarted = 0;
+    bool DownloadStarts = true;  // false: the download's thread cannot be started
+    bool AnswerYes = false;      // the answer to every Yes/No question
     // What the modal dialog does while it runs; its result is the dialog's.
     std::function<int32_t()> RunDialog = [] { return 0; };
 

@@ -213,23 +213,20 @@ TEST_F(CommandsTest, FileHelpAndRatesCommands) {
     EXPECT_EQ(about.rfind("KAMBRELIX 3.1 ", 0), 0u);
     EXPECT_EQ(about.substr(lineBreak + 1), "http://www.kambrelix.example/");
 
-    // Without the shipped pages, the site's.
+    // Without the shipped page, the site's; with it, the shipped page alone.
     Command(108);
-    Command(138);
-    EXPECT_EQ(fake.CommandLines, (std::vector<std::string>{"explorer http://www.kambrelix.example/index.htm",
-                                                           "explorer http://www.kambrelix.example/currency.htm"}));
+    EXPECT_EQ(fake.CommandLines, std::vector<std::string>{"explorer http://www.kambrelix.example/index.htm"});
     EXPECT_TRUE(fake.OpenedPages.empty());
-
-    // With them, the shipped page alone, and each page falls back on its own.
     fake.CommandLines.clear();
-    fake.ShippedPages = {"index.htm", "currency.htm"};
-    Command(108);
-    Command(138);
-    EXPECT_EQ(fake.OpenedPages, (std::vector<std::string>{"index.htm", "currency.htm"}));
-    EXPECT_TRUE(fake.CommandLines.empty());
     fake.ShippedPages = {"index.htm"};
+    Command(108);
+    EXPECT_EQ(fake.OpenedPages, std::vector<std::string>{"index.htm"});
+    EXPECT_TRUE(fake.CommandLines.empty());
+
+    // Download Rates downloads; no page is opened for it.
     Command(138);
-    EXPECT_EQ(fake.CommandLines, std::vector<std::string>{"explorer http://www.kambrelix.example/currency.htm"});
+    EXPECT_EQ(fake.DownloadsStarted, 1);
+    EXPECT_EQ(fake.OpenedPages.size(), 1u);
 
     EXPECT_EQ(fake.MessageBoxes.size(), 1u);  // the About box alone
 

@@ -444,6 +444,22 @@ int CmdWindowCount(const char* className) {
     return 0;
 }
 
+// Whether the window's thread handles a sent message within ms: a thread
+// busy elsewhere (a download on the window's thread) does not.
+int CmdResponds(const char* className, DWORD timeoutMs) {
+    HWND window = FindTopLevel(className, nullptr);
+    if (window == nullptr) {
+        std::printf("no window of class %s\n", className);
+        return 1;
+    }
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) == 0) {
+        std::printf("no answer within %lu ms\n", static_cast<unsigned long>(timeoutMs));
+        return 1;
+    }
+    return 0;
+}
+
 struct ProcessList {
     const char* ClassName;
     DWORD Ids[64];
@@ -984,6 +1000,8 @@ const Command kCommands[] = {
      [](const Args& a) { return CmdMoveWindow(a.Count, a.Values); }},
     {"window-count", 1, "CLASS", "print how many top-level windows of CLASS exist",
      [](const Args& a) { return CmdWindowCount(a[0]); }},
+    {"responds", 1, "CLASS [MS]", "whether the window answers a sent message in time",
+     [](const Args& a) { return CmdResponds(a[0], a.Timeout(1)); }},
     {"process-info", 1, "CLASS", "print id, WoW64 state and image of the windows' processes",
      [](const Args& a) { return CmdProcessInfo(a[0]); }},
     {"wait-process-count", 2, "NAME N [MS]", "wait until N processes run the image NAME",

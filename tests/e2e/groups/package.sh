@@ -19,8 +19,8 @@ before_each() {
 
 SOURCE_ROOT=$E2E_SOURCE_DIR/../..
 
-# Help and Download Rates open the pages of the web folder beside
-# TALVOR.exe. What opens a web page is, for this case, a command that copies
+# Help opens the page of the web folder beside TALVOR.exe. (Download Rates
+# downloads; it offers the rates page only when that fails: download.sh.) What opens a web page is, for this case, a command that copies
 # the page it is given to a known place, so the page opened can be compared.
 # (This prefix has no program for .htm files of its own.)
 case_help_opens_the_shipped_pages() {
@@ -36,7 +36,7 @@ case_help_opens_the_shipped_pages() {
       fail "cannot set the page opener"
   fi
   local page command problems=()
-  for page in 108:index.htm 138:currency.htm; do
+  for page in 108:index.htm; do
     command=${page%%:*}
     page=${page#*:}
     rm -f "$opened"
