@@ -4,7 +4,12 @@
 # sent to by KAMBRELIX_TEST_RATES_ADDRESS (honoured for loopback only). The
 # rates reach this user's rates file, with one message that says which; a
 # server that is down, refuses, or serves something else leaves the old file
-# as it was, says why and offers the rates page.
+# as it was, says why and offers the rates page. As a standard user, whose
+# Windows folder is read-only: the rates file goes where such a user may
+# write.
+
+# shellcheck disable=SC2034  # read by run_group.sh
+E2E_STANDARD_USER=1
 
 e2e_ids IDM_DOWNLOAD_RATES
 
@@ -186,4 +191,18 @@ while True:
     ! probe wait-window '#32770' KAMBRELIX 2000 >/dev/null 2>&1 || fail "a second message box came"
   fi
   return $status
+}
+
+# eurorate.exe, as a standard user, writes this user's rates file without an
+# output named; the Windows directory, named, refuses it as Windows would.
+case_eurorate_exe_as_a_standard_user() {
+  local tool=${E2E_EURORATE_EXE:-$(dirname "$E2E_TALVOR_SOURCE")/eurorate.exe} code=0
+  [ -f "$tool" ] || fail "no eurorate.exe at $tool"
+  cp "$E2E_SOURCE_DIR/../fixtures/ecb/daily.xml" "$E2E_PREFIX/drive_c/daily.xml"
+  e2e_wine "$tool" 'C:\daily.xml' >"$E2E_LOGS/eurorate-exe.log" 2>&1 ||
+    fail "eurorate.exe failed: $(cat "$E2E_LOGS/eurorate-exe.log")"
+  grep -q '^dollar=1.0913' "$E2E_USER_RATES_FILE" || fail "no rates in $E2E_USER_RATES_FILE"
+  e2e_wine "$tool" 'C:\daily.xml' 'C:\windows\eurorate.ini' >"$E2E_LOGS/eurorate-exe-windows.log" 2>&1 || code=$?
+  [ "$code" = 1 ] || fail "eurorate.exe into the Windows directory exited with $code"
+  [ ! -e "$E2E_WINDOWS_RATES_FILE" ] || fail "a standard user wrote the Windows directory"
 }

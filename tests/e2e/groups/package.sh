@@ -20,33 +20,30 @@ before_each() {
 SOURCE_ROOT=$E2E_SOURCE_DIR/../..
 
 # Help opens the page of the web folder beside TALVOR.exe. (Download Rates
-# downloads; it offers the rates page only when that fails: download.sh.) What opens a web page is, for this case, a command that copies
-# the page it is given to a known place, so the page opened can be compared.
+# downloads; it offers the rates page only when that fails: download.sh.)
+# What opens a web page is, for this case, a command that copies the page
+# it is given to a known place, so the page opened can be compared.
 # (This prefix has no program for .htm files of its own.)
 case_help_opens_the_shipped_pages() {
   local opened=$E2E_PREFIX/drive_c/kbx-opened.htm had_htm=0
   e2e_wine reg query 'HKCR\.htm' >/dev/null 2>&1 && had_htm=1
   [ "$had_htm" = 0 ] || e2e_log "e2e: the prefix opens .htm files itself; left as it is"
   mkdir -p "$E2E_BIN/web"
-  cp "$SOURCE_ROOT/web/index.htm" "$SOURCE_ROOT/web/currency.htm" "$E2E_BIN/web/"
+  cp "$SOURCE_ROOT/web/index.htm" "$E2E_BIN/web/"
   if [ "$had_htm" = 0 ]; then
     e2e_wine reg add 'HKCR\.htm' /ve /d KbxTestPage /f >/dev/null 2>&1 &&
       e2e_wine reg add 'HKCR\KbxTestPage\shell\open\command' /ve \
         /d 'C:\windows\system32\cmd.exe /c copy "%1" C:\kbx-opened.htm' /f >/dev/null 2>&1 ||
       fail "cannot set the page opener"
   fi
-  local page command problems=()
-  for page in 108:index.htm; do
-    command=${page%%:*}
-    page=${page#*:}
-    rm -f "$opened"
-    probe post "$command" >/dev/null || fail "cannot post command $command"
-    for _ in $(seq 100); do
-      [ -s "$opened" ] && break
-      sleep 0.1
-    done
-    cmp -s "$opened" "$SOURCE_ROOT/web/$page" || problems+=("$command did not open web/$page")
+  local problems=() _
+  rm -f "$opened"
+  probe post 108 >/dev/null || fail "cannot post Help"
+  for _ in $(seq 100); do
+    [ -s "$opened" ] && break
+    sleep 0.1
   done
+  cmp -s "$opened" "$SOURCE_ROOT/web/index.htm" || problems+=("Help did not open web/index.htm")
   rm -rf "$E2E_BIN/web" "$opened"
   if [ "$had_htm" = 0 ]; then
     e2e_wine reg delete 'HKCR\.htm' /f >/dev/null 2>&1
