@@ -59,6 +59,10 @@ int16_t UsKeyScan(void*, char character) {  // digits unshifted on the main row,
 uintptr_t OneLayout(void*) { return 1; }
 uint8_t NoModifiers(void*) { return 0; }
 TextPeek NothingReadable(void*, uint16_t*) { return TextPeek::Unreadable; }
+TextPeek NoSelection(void*, SelectionRead*) { return TextPeek::Unreadable; }
+void SelectNothing(void*, uint32_t, uint32_t) {}
+bool NothingToKeep(void*) { return true; }
+bool NothingChanged(void*) { return false; }
 
 HookPlatform NoOpPlatform(Counts& counts) {
     return HookPlatform{
@@ -84,6 +88,11 @@ HookPlatform NoOpPlatform(Counts& counts) {
         .KeyboardLayout = OneLayout,
         .Modifiers = NoModifiers,
         .PeekBeforeCaret = NothingReadable,
+        .ReadSelection = NoSelection,
+        .SelectRange = SelectNothing,
+        .SaveClipboard = NothingToKeep,
+        .ClipboardChanged = NothingChanged,
+        .RestoreClipboard = NothingToKeep,
     };
 }
 

@@ -273,6 +273,7 @@ void OnMouseMessage(HookState& state, uint32_t message) {
         case 0x20B: case 0x20D:  // X buttons
         case 0xA1: case 0xA3: case 0xA4: case 0xA6: case 0xA7: case 0xA9: case 0xAB: case 0xAD:  // the same outside the client area
             state.MousePressed = 1;
+            state.SelectionPressed = 1;
             break;
         default:
             break;

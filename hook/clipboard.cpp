@@ -24,16 +24,34 @@ unsigned char DecimalCharacter(uint8_t decimalKey) {
     return 0;
 }
 
+bool IsLineBreak(unsigned char c) { return c == '\r' || c == '\n'; }
+
+// A currency sign or a three-letter code in capitals at text[at], read
+// forwards or (backwards) ending just before it; its length, 0 for none.
+std::size_t CurrencyAt(const unsigned char* text, std::size_t at, std::size_t room, bool backwards, uint32_t* name) {
+    if (room == 0) return 0;
+    const unsigned char sign = backwards ? text[at - 1] : text[at];
+    if (IsCurrencySign(sign)) {
+        *name = sign == 0x80 ? CurrencyName("EUR") : sign;
+        return 1;
+    }
+    if (room < 3) return 0;
+    const unsigned char* code = backwards ? text + at - 3 : text + at;
+    if (!IsCapital(code[0]) || !IsCapital(code[1]) || !IsCapital(code[2])) return 0;
+    *name = static_cast<uint32_t>(code[0]) << 16 | static_cast<uint32_t>(code[1]) << 8 | code[2];
+    return 3;
+}
+
 // [begin, end) without blanks, then without one currency sign or code at
 // each end. False when something else is left at an end.
-bool StripSurroundings(const unsigned char* text, std::size_t* begin, std::size_t* end) {
+bool StripSurroundings(const unsigned char* text, std::size_t* begin, std::size_t* end, TextAmount* where) {
     std::size_t b = *begin, e = *end;
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
-    if (b < e && IsCurrencySign(text[b])) ++b;
-    else if (e - b >= 3 && IsCapital(text[b]) && IsCapital(text[b + 1]) && IsCapital(text[b + 2])) b += 3;
-    if (e > b && IsCurrencySign(text[e - 1])) --e;
-    else if (e - b >= 3 && IsCapital(text[e - 1]) && IsCapital(text[e - 2]) && IsCapital(text[e - 3])) e -= 3;
+    while (b < e && IsBlank(text[b])) where->LineBreak |= IsLineBreak(text[b++]);
+    while (e > b && IsBlank(text[e - 1])) where->LineBreak |= IsLineBreak(text[--e]);
+    where->Begin = b;
+    where->End = e;
+    b += CurrencyAt(text, b, e - b, false, &where->Named[0]);
+    e -= CurrencyAt(text, e, e - b, true, &where->Named[1]);
     while (b < e && IsBlank(text[b])) ++b;
     while (e > b && IsBlank(text[e - 1])) --e;
     *begin = b;
@@ -43,12 +61,15 @@ bool StripSurroundings(const unsigned char* text, std::size_t* begin, std::size_
 
 }  // namespace
 
-ClipboardReading ParseClipboardText(HookState& state, const char* rawText, std::size_t size) {
+ClipboardReading ParseClipboardText(HookState& state, const char* rawText, std::size_t size, TextAmount* where) {
     const unsigned char* text = reinterpret_cast<const unsigned char*>(rawText);
     std::size_t end = 0;
     while (end < size && text[end] != '\0') ++end;
     std::size_t begin = 0;
-    if (!StripSurroundings(text, &begin, &end)) return ClipboardReading::NotAnAmount;
+    TextAmount unused{};
+    if (where == nullptr) where = &unused;
+    *where = {};
+    if (!StripSurroundings(text, &begin, &end, where)) return ClipboardReading::NotAnAmount;
 
     // The body: runs of digits with one separator character between them.
     std::size_t groupStart[kMaxGroups];
@@ -110,29 +131,180 @@ ClipboardReading ParseClipboardText(HookState& state, const char* rawText, std::
     return ClipboardReading::Amount;
 }
 
-int32_t ClipboardCapture(HookState& state, const HookPlatform& platform) {
-    CopySelection(platform);
-    const char* text = nullptr;
-    std::size_t size = 0;
-    if (!OpenClipboardText(platform, &text, &size)) {
-        RESETCAPTURE(state);
-        return 0;
-    }
-    switch (ParseClipboardText(state, text, size)) {
+namespace {
+
+struct NationalCurrency {
+    uint32_t Name;
+    uint8_t ConversionCode;  // into euro
+    int32_t Scale;
+    int32_t Rate;
+};
+// The currencies the menu converts into euro. The later ones and the user's
+// own share the codes 0 and 6: scale and rate tell them apart.
+// clang-format off
+const NationalCurrency kNationalCurrencies[] = {
+    {CurrencyName("FRF"), 0, 1000, 655957}, {CurrencyName("DEM"), 1, 1000, 195583},
+    {CurrencyName("NLG"), 2, 1000, 220371}, {CurrencyName("FIM"), 3, 1000, 594573},
+    {CurrencyName("ATS"), 4, 100, 137603},  {CurrencyName("IEP"), 5, 10000, 787564},
+    {CurrencyName("BEF"), 6, 100, 403399},  {CurrencyName("ITL"), 7, 1, 193627},
+    {CurrencyName("ESP"), 8, 10, 166386},   {CurrencyName("PTE"), 9, 10, 200482},
+    {CurrencyName("GRD"), 6, 10, 340750},   {CurrencyName("SIT"), 0, 10, 239640},
+    {CurrencyName("CYP"), 0, 10000, 585274}, {CurrencyName("MTL"), 0, 10000, 429300},
+    {CurrencyName("SKK"), 0, 100, 301260},  {CurrencyName("EEK"), 0, 100, 156466},
+    {CurrencyName("LVL"), 0, 10000, 702804}, {CurrencyName("LTL"), 0, 1000, 345280},
+    {CurrencyName("HRK"), 0, 1000, 753450}, {CurrencyName("BGN"), 0, 1000, 195583},
+};
+// clang-format on
+
+bool IsMovingKey(uint32_t virtualKey) {
+    return virtualKey >= 0x21 && virtualKey <= 0x28;
+}  // Page keys, End, Home, arrows
+
+// The 8-bit text the reading takes: code page 1252's euro sign, Latin-1 for
+// the rest of the first 256, and for anything else (a zero included) a
+// character that is neither blank, digit, sign nor letter to the reading.
+char NarrowCharacter(uint16_t c) {
+    if (c == kEuroSign) return '\x80';
+    if ((c > 0 && c < 0x80) || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    return '\x01';
+}
+
+enum class Reading : uint8_t { PassThrough, Refuse, Convert };
+
+// What a text holds: one amount, of the pair's source currency if it names
+// one; for a selection, on one line, since all of it is typed over.
+Reading ReadText(HookState& state, const char* text, std::size_t size, bool selected, TextAmount* where) {
+    switch (ParseClipboardText(state, text, size, where)) {
         case ClipboardReading::NotAnAmount:
-            CloseClipboardText(platform);
-            RESETCAPTURE(state);
-            return 0;
+            return Reading::PassThrough;
         case ClipboardReading::Refused:
-            CloseClipboardText(platform);
-            return DeclineConversion(state, platform);
+            return Reading::Refuse;
         case ClipboardReading::Amount:
             break;
     }
-    if (!CONVERTAMOUNT(state)) {
-        CloseClipboardText(platform);
-        return DeclineConversion(state, platform);
-    }
-    EmptyAndCloseClipboard(platform);
+    const uint32_t source = SourceCurrency(state.Settings);
+    for (uint32_t named : where->Named)
+        if (named != 0 && named != source) return Reading::Refuse;
+    return selected && where->LineBreak ? Reading::Refuse : Reading::Convert;
+}
+
+int32_t ConvertAndTypeRead(HookState& state, const HookPlatform& platform, Reading reading) {
+    if (reading == Reading::PassThrough) return 0;
+    if (reading == Reading::Refuse || !CONVERTAMOUNT(state)) return DeclineConversion(state, platform);
     return TypeResult(state, platform);
+}
+
+// Nothing selected: the clipboard's own text, typed at the caret and used
+// up. Its line end does not matter here: nothing on screen is replaced.
+int32_t InsertClipboardText(HookState& state, const HookPlatform& platform) {
+    const char* text = nullptr;
+    std::size_t size = 0;
+    if (!OpenClipboardText(platform, &text, &size)) return 0;
+    TextAmount where{};
+    const Reading reading = ReadText(state, text, size, false, &where);
+    if (reading == Reading::Convert && CONVERTAMOUNT(state)) {
+        EmptyAndCloseClipboard(platform);
+        return TypeResult(state, platform);
+    }
+    CloseClipboardText(platform);
+    if (reading == Reading::PassThrough) return 0;
+    return DeclineConversion(state, platform);
+}
+
+// The selected amount typed over. Where the control can be read, the
+// selection is narrowed to the amount, which must not be part of a longer
+// number; elsewhere blanks copied with it would be typed over: refused.
+int32_t ReplaceSelection(HookState& state, const HookPlatform& platform, const SelectionRead& selection,
+                         bool readable) {
+    if (state.Amount.KeyCount > 0 || selection.Length > kSelectionTextSize) return 0;
+    char text[kSelectionTextSize];
+    for (uint32_t i = 0; i < selection.Length; ++i) text[i] = NarrowCharacter(selection.Text[i]);
+    TextAmount where{};
+    Reading reading = ReadText(state, text, selection.Length, true, &where);
+    const bool narrowed = where.Begin > 0 || where.End < selection.Length;
+    const uint16_t left = where.Begin > 0 ? 0 : selection.Before;
+    const uint16_t right = where.End < selection.Length ? 0 : selection.After;
+    if (reading == Reading::Convert &&
+        (selection.PastLine || IsNumberCharacter(left) || IsNumberCharacter(right) || (narrowed && !readable)))
+        reading = Reading::Refuse;
+    if (reading == Reading::Convert && narrowed)
+        SelectRange(platform, selection.Start + static_cast<uint32_t>(where.Begin),
+                    selection.Start + static_cast<uint32_t>(where.End));
+    return ConvertAndTypeRead(state, platform, reading);
+}
+
+// An edit or rich edit control: the selection is read from it; with
+// nothing selected the clipboard's text goes in where it joins no number.
+int32_t FromReadableControl(HookState& state, const HookPlatform& platform, const SelectionRead& selection,
+                            bool userSelection) {
+    if (selection.Start == selection.End) {
+        // Typed cents stand before the caret and are erased; what is before
+        // them was a boundary when they were taken.
+        const bool joins =
+            (state.Amount.KeyCount == 0 && IsNumberCharacter(selection.Before)) || IsNumberCharacter(selection.After);
+        return joins ? 0 : InsertClipboardText(state, platform);
+    }
+    return userSelection ? ReplaceSelection(state, platform, selection, true) : 0;
+}
+
+// Any other window: asked to copy, with what the clipboard held before put
+// back whatever comes of it.
+int32_t ThroughClipboard(HookState& state, const HookPlatform& platform, bool userSelection) {
+    // A number may go on before the caret: nothing is inserted there, and no
+    // selection of the user's can be replaced.
+    if (state.Amount.Lost && !userSelection) return 0;
+    if (!SaveClipboard(platform)) return 0;
+    CopySelection(platform);
+    if (!ClipboardChanged(platform)) return state.Amount.Lost ? 0 : InsertClipboardText(state, platform);
+    // The selection's text is taken before the earlier content goes back.
+    SelectionRead selection{};
+    const char* copied = nullptr;
+    std::size_t size = 0;
+    if (OpenClipboardText(platform, &copied, &size)) {
+        for (; selection.Length < size && selection.Length <= kSelectionTextSize && copied[selection.Length] != '\0';
+             ++selection.Length) {
+            const uint8_t c = static_cast<uint8_t>(copied[selection.Length]);
+            if (selection.Length < kSelectionTextSize) selection.Text[selection.Length] = c == 0x80 ? kEuroSign : c;
+        }
+        CloseClipboardText(platform);
+    }
+    if (!RestoreClipboard(platform) || !userSelection) return 0;
+    return ReplaceSelection(state, platform, selection, false);
+}
+
+}  // namespace
+
+uint32_t SourceCurrency(const SettingsSnapshot& settings) {
+    if (settings.ConversionCode >= 10) return CurrencyName("EUR");
+    for (const NationalCurrency& national : kNationalCurrencies)
+        if (settings.ConversionCode == national.ConversionCode && settings.Scale == national.Scale &&
+            settings.Rate == national.Rate)
+            return national.Name;
+    return 0;
+}
+
+void NoteSelectionKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
+    const bool selects = state.SelectionPressed || ((modifiers & kShiftHeld) != 0 && IsMovingKey(virtualKey)) ||
+                         ((modifiers & kControlHeld) != 0 && virtualKey == 'A');
+    state.SelectionPressed = 0;
+    if (selects) state.SelectionWindow = FocusWindow(platform);
+    else if (state.SelectionWindow != 0 && FocusWindow(platform) != state.SelectionWindow) state.SelectionWindow = 0;
+}
+
+int32_t ClipboardCapture(HookState& state, const HookPlatform& platform) {
+    // Only where text is being edited: a list or a button has no caret.
+    const uintptr_t focus = FocusWindow(platform);
+    CaretSpot caret{};
+    if (focus == 0 || !CaretPosition(platform, &caret) || caret.Window != focus) return 0;
+    const bool userSelection = state.SelectionWindow == focus;
+    SelectionRead selection{};
+    switch (ReadSelection(platform, &selection)) {
+        case TextPeek::Read:
+            return FromReadableControl(state, platform, selection, userSelection);
+        case TextPeek::Unknown:
+            return 0;
+        case TextPeek::Unreadable:
+            break;
+    }
+    return ThroughClipboard(state, platform, userSelection);
 }

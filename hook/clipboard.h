@@ -1,5 +1,5 @@
-// Taking the amount from the selection through the clipboard, when the euro
-// key comes with nothing typed.
+// Taking the amount from the selection, or from the clipboard's own text,
+// when the euro key comes with nothing typed.
 #pragma once
 
 #include <cstddef>
@@ -24,9 +24,39 @@ enum class ClipboardReading : uint8_t {
 // types, and three decimals are refused. Up to 16 integer digits. On Amount
 // the integer digits go into the slots from slot 0 and the decimals into the
 // decimal slots; a text without decimals leaves the decimal slots as they are.
-ClipboardReading ParseClipboardText(HookState& state, const char* text, std::size_t size);
+//
+// Where the amount stands in the text, and the currencies it names: Begin and
+// End take in the sign or code next to the number, not the blanks outside.
+struct TextAmount {
+    std::size_t Begin;
+    std::size_t End;
+    uint32_t Named[2];  // the currency named before and after it, 0 for none; see CurrencyName
+    bool LineBreak;     // a line break in the blanks around it
+};
+ClipboardReading ParseClipboardText(HookState& state, const char* text, std::size_t size, TextAmount* where = nullptr);
 
-// The whole capture: copy, read, parse, then convert, empty the clipboard and
-// type. 0 when the clipboard holds no amount (the euro key goes through and
-// the clipboard is left as it is); 1 when a refused number or result beeps.
+// A three-letter code as TextAmount names it; a sign other than the euro's
+// (which names "EUR") is named by its own character.
+constexpr uint32_t CurrencyName(const char (&code)[4]) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(code[0])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(code[1])) << 8 | static_cast<uint8_t>(code[2]);
+}
+// The currency the pair converts from, as named above; 0 when it has no
+// name the reading knows (the user's own currency into euro).
+uint32_t SourceCurrency(const SettingsSnapshot& settings);
+
+// Keys that make a selection in the focus window: a mouse press (noted by
+// OnMouseMessage), Shift with a key that moves the caret, Ctrl+A. A
+// selection counts only when one of them came in that window since its
+// focus came; called for every key acted on, before its handler.
+void NoteSelectionKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers);
+
+// The whole capture with nothing typed. In an edit or rich edit control the
+// selection is read from the control; elsewhere the window is asked to copy
+// it and the clipboard's earlier content is put back. With nothing selected
+// the clipboard's own text is converted and used up. 0 lets the euro key
+// through (no caret, no amount, a selection the user did not make, a number
+// the insertion would join, a clipboard that cannot be put back), with the
+// capture and the clipboard as they were; 1 after a result was typed or
+// refused with a beep.
 int32_t ClipboardCapture(HookState& state, const HookPlatform& platform);

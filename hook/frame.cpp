@@ -39,6 +39,7 @@ bool FocusMayMatter(const HookState& state, uint32_t virtualKey) {
 int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
     const uint8_t modifiers = Modifiers(platform);
     const bool chord = (modifiers & (kControlHeld | kAltHeld)) != 0;
+    NoteSelectionKey(state, platform, virtualKey, modifiers);
     if (virtualKey == kVkBack) {
         // Ctrl+Backspace erases a word, Alt+Backspace undoes.
         if (chord) LoseCapture(state);
@@ -53,14 +54,10 @@ int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtua
     // (Shift+End selects): it reaches the application untouched.
     const bool plain = (modifiers & (kShiftHeld | kControlHeld | kAltHeld | kWindowsHeld)) == 0;
     if (virtualKey == state.Settings.EuroKey && plain && !IsTypedByResult(virtualKey)) {
-        // An amount with no integer digit counts as nothing captured.
-        if (state.Amount.Slots[0] == kEmptySlot) {
-            const int32_t result = ClipboardCapture(state, platform);
-            // Let through, the key acts as itself: F12 and Insert leave the caret where it was.
-            if (result == 0 && IsSilentKey(virtualKey)) LoseCapture(state);
-            return result;
-        }
-        return ConvertAndType(state, platform);
+        // An amount with no integer digit counts as nothing captured. Let
+        // through, the key then acts as itself, as below.
+        if (state.Amount.Slots[0] != kEmptySlot) return ConvertAndType(state, platform);
+        if (ClipboardCapture(state, platform) != 0) return 1;
     }
     // Keys that leave the characters before the caret as they are, and keys
     // pressed with Ctrl or Alt: a number there may go on, so nothing is

@@ -102,6 +102,11 @@ struct HookState {
     CaretSpot Caret;
     uintptr_t CaptureFocus;  // the focus window at the latest key
     NumberCharacterScans Scans;
+
+    // The window in which the user made a selection since its focus came,
+    // or 0; a mouse press since the latest key may have made one.
+    uintptr_t SelectionWindow;
+    uint8_t SelectionPressed;
 };
 
 // The state a process starts with: the capture reset, the built-in settings.

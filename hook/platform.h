@@ -28,6 +28,18 @@ enum class TextPeek : uint8_t {
     Unknown,     // such a control, but the character could not be read
 };
 
+// The selection of the focus window as an edit or rich edit control gives it.
+inline constexpr std::size_t kSelectionTextSize = 64;  // more than any amount's characters
+struct SelectionRead {
+    uint32_t Start;  // the selection in characters of the control; Start == End: none, the caret
+    uint32_t End;
+    uint16_t Before;  // the characters next to it on its line; 0 at the line's edge
+    uint16_t After;
+    uint32_t Length;   // the selected characters on the first line; Text holds up to kSelectionTextSize of them
+    uint8_t PastLine;  // the selection goes on past its first line
+    uint16_t Text[kSelectionTextSize];
+};
+
 struct HookPlatform {
     void* Context;
     // Opens the block, copies the nine fields, releases the block. False,
@@ -83,6 +95,18 @@ struct HookPlatform {
     uint8_t (*Modifiers)(void* context);
     // The character just before the insertion point of the focus window.
     TextPeek (*PeekBeforeCaret)(void* context, uint16_t* character);
+
+    // The selection read from the focus control itself, without the clipboard.
+    TextPeek (*ReadSelection)(void* context, SelectionRead* selection);
+    // Selects [start, end) in the focus control read above.
+    void (*SelectRange)(void* context, uint32_t start, uint32_t end);
+    // Keeps what the clipboard holds, to be put back by RestoreClipboard.
+    // False when it holds something that cannot be put back exactly.
+    bool (*SaveClipboard)(void* context);
+    // Whether anything was put on the clipboard since SaveClipboard.
+    bool (*ClipboardChanged)(void* context);
+    // Puts back what SaveClipboard kept; false when that failed.
+    bool (*RestoreClipboard)(void* context);
 };
 
 // The calls through the seam, so that call sites need not pass Context.
@@ -129,3 +153,12 @@ inline uint8_t Modifiers(const HookPlatform& platform) { return platform.Modifie
 inline TextPeek PeekBeforeCaret(const HookPlatform& platform, uint16_t* character) {
     return platform.PeekBeforeCaret(platform.Context, character);
 }
+inline TextPeek ReadSelection(const HookPlatform& platform, SelectionRead* selection) {
+    return platform.ReadSelection(platform.Context, selection);
+}
+inline void SelectRange(const HookPlatform& platform, uint32_t start, uint32_t end) {
+    platform.SelectRange(platform.Context, start, end);
+}
+inline bool SaveClipboard(const HookPlatform& platform) { return platform.SaveClipboard(platform.Context); }
+inline bool ClipboardChanged(const HookPlatform& platform) { return platform.ClipboardChanged(platform.Context); }
+inline bool RestoreClipboard(const HookPlatform& platform) { return platform.RestoreClipboard(platform.Context); }

@@ -150,7 +150,8 @@ bool IsEditClass(HWND window) {
 // The focus window is one of this thread's, so these messages are plain
 // calls of its window procedure. Edit and rich edit controls count the
 // caret in characters of the line that EM_GETLINE copies.
-TextPeek PeekBeforeCaret(void*, uint16_t* character) {
+// Not inlined: PeekBeforeCaret reads the same.
+__attribute__((noinline)) TextPeek ReadSelection(void*, SelectionRead* selection) {
     HWND focus = GetFocus();
     if (focus == nullptr || !IsEditClass(focus)) return TextPeek::Unreadable;
     DWORD start = 0;
@@ -158,19 +159,95 @@ TextPeek PeekBeforeCaret(void*, uint16_t* character) {
     SendMessageW(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const LRESULT line = SendMessageW(focus, EM_LINEFROMCHAR, start, 0);
     const LRESULT lineStart = SendMessageW(focus, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
-    if (line < 0 || lineStart < 0 || static_cast<DWORD>(lineStart) > start) return TextPeek::Unknown;
-    const DWORD column = start - static_cast<DWORD>(lineStart);
-    if (column == 0) {
-        *character = 0;
-        return TextPeek::Read;
-    }
+    if (line < 0 || lineStart < 0 || static_cast<DWORD>(lineStart) > start || end < start) return TextPeek::Unknown;
     constexpr WORD kLineChars = 512;
     wchar_t text[kLineChars];
     text[0] = static_cast<wchar_t>(kLineChars);  // EM_GETLINE takes the buffer's size in its first word
     const LRESULT copied = SendMessageW(focus, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text));
-    if (copied <= 0 || column > static_cast<DWORD>(copied)) return TextPeek::Unknown;
-    *character = static_cast<uint16_t>(text[column - 1]);
+    const DWORD column = start - static_cast<DWORD>(lineStart);
+    const DWORD endColumn = end - static_cast<DWORD>(lineStart);
+    // A line that filled the buffer may go on: nothing is known after it.
+    if (copied < 0 || column > static_cast<DWORD>(copied) || (copied == kLineChars && endColumn >= kLineChars))
+        return TextPeek::Unknown;
+    const DWORD lineEnd = static_cast<DWORD>(copied);
+    const DWORD last = endColumn < lineEnd ? endColumn : lineEnd;
+    selection->Start = start;
+    selection->End = end;
+    selection->Before = column > 0 ? static_cast<uint16_t>(text[column - 1]) : 0;
+    selection->After = endColumn < lineEnd ? static_cast<uint16_t>(text[endColumn]) : 0;
+    selection->PastLine = endColumn > lineEnd;
+    selection->Length = last - column;
+    for (DWORD i = 0; i < selection->Length && i < kSelectionTextSize; ++i)
+        selection->Text[i] = static_cast<uint16_t>(text[column + i]);
     return TextPeek::Read;
+}
+
+TextPeek PeekBeforeCaret(void* context, uint16_t* character) {
+    SelectionRead selection;
+    const TextPeek peek = ReadSelection(context, &selection);
+    if (peek == TextPeek::Read) *character = selection.Before;
+    return peek;
+}
+
+void SelectRange(void*, uint32_t start, uint32_t end) { SendMessageW(GetFocus(), EM_SETSEL, start, end); }
+
+// What the clipboard held before a copy request: a text, kept as Unicode
+// (the system makes the 8-bit forms and the locale from it again), or nothing.
+constexpr SIZE_T kSavedChars = 4096;
+wchar_t SavedText[kSavedChars];
+SIZE_T SavedSize = 0;  // in bytes, the zero included; 0: no text
+DWORD SavedSequence = 0;
+
+bool SaveText() {
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const wchar_t* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+    if (text == nullptr) return false;
+    const SIZE_T chars = GlobalSize(data) / sizeof(wchar_t);
+    SIZE_T length = 0;
+    while (length < chars && length < kSavedChars && text[length] != 0) ++length;
+    const bool fits = length < kSavedChars;
+    if (fits) {
+        memcpy(SavedText, text, length * sizeof(wchar_t));
+        SavedText[length] = 0;
+        SavedSize = (length + 1) * sizeof(wchar_t);
+    }
+    GlobalUnlock(data);
+    return fits;
+}
+
+bool SaveClipboard(void*) {
+    if (!OpenClipboard(GetActiveWindow())) return false;
+    SavedSize = 0;
+    bool restorable = true;
+    bool hasText = false;
+    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+        if (format == CF_TEXT || format == CF_OEMTEXT || format == CF_UNICODETEXT) hasText = true;
+        else if (format != CF_LOCALE) restorable = false;  // a picture, a rich text, files, a program's own format
+    }
+    if (restorable && hasText) restorable = SaveText();
+    SavedSequence = GetClipboardSequenceNumber();
+    CloseClipboard();
+    return restorable;
+}
+
+bool ClipboardChanged(void*) { return GetClipboardSequenceNumber() != SavedSequence; }
+
+bool RestoreClipboard(void*) {
+    if (GetClipboardSequenceNumber() == SavedSequence) return true;
+    if (!OpenClipboard(GetActiveWindow())) return false;
+    bool restored = EmptyClipboard() != FALSE;
+    if (restored && SavedSize != 0) {
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, SavedSize);
+        void* locked = memory ? GlobalLock(memory) : nullptr;
+        if (locked != nullptr) {
+            memcpy(locked, SavedText, SavedSize);
+            GlobalUnlock(memory);
+        }
+        restored = locked != nullptr && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        if (!restored && memory) GlobalFree(memory);
+    }
+    CloseClipboard();
+    return restored;
 }
 
 const HookPlatform Win32Platform = {
@@ -196,6 +273,11 @@ const HookPlatform Win32Platform = {
     .KeyboardLayout = KeyboardLayout,
     .Modifiers = Modifiers,
     .PeekBeforeCaret = PeekBeforeCaret,
+    .ReadSelection = ReadSelection,
+    .SelectRange = SelectRange,
+    .SaveClipboard = SaveClipboard,
+    .ClipboardChanged = ClipboardChanged,
+    .RestoreClipboard = RestoreClipboard,
 };
 
 // Runs on every mouse message of every hooked thread: it only notes a

@@ -1,5 +1,7 @@
 #include "tests/fakes/fake_hook_platform.h"
 
+#include <algorithm>
+
 namespace {
 
 FakeHookSystem& SystemOf(void* context) { return *static_cast<FakeHookSystem*>(context); }
@@ -69,7 +71,14 @@ void Beep(void* context) {
     ++SystemOf(context).Beeps;
 }
 
-void CopySelection(void* context) { SystemOf(context).Calls.push_back("CopySelection"); }
+void CopySelection(void* context) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("CopySelection");
+    if (system.WindowSelection.empty()) return;
+    system.ClipboardHasText = true;
+    system.ClipboardText = system.WindowSelection;
+    ++system.ClipboardSequence;
+}
 
 bool OpenClipboardText(void* context, const char** text, std::size_t* size) {
     FakeHookSystem& system = SystemOf(context);
@@ -87,6 +96,7 @@ void EmptyAndCloseClipboard(void* context) {
     system.ClipboardHasText = false;
     system.ClipboardText.clear();
     system.ClipboardOpen = false;
+    ++system.ClipboardSequence;
 }
 
 void CloseClipboardText(void* context) {
@@ -125,6 +135,61 @@ TextPeek PeekBeforeCaret(void* context, uint16_t* character) {
     system.Calls.push_back("PeekBeforeCaret");
     if (system.Peek == TextPeek::Read) *character = system.CharacterBefore;
     return system.Peek;
+}
+
+TextPeek ReadSelection(void* context, SelectionRead* selection) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("ReadSelection");
+    if (system.Peek != TextPeek::Read) return system.Peek;
+    const std::string& text = system.ControlText;
+    const std::size_t start = std::min<std::size_t>(system.SelectionStart, text.size());
+    const std::size_t end = std::min<std::size_t>(std::max<std::size_t>(system.SelectionEnd, start), text.size());
+    const std::size_t lineStart = start == 0 ? 0 : text.rfind('\n', start - 1) + 1;  // npos + 1 is 0
+    std::size_t lineEnd = std::min(text.find('\n', start), text.size());
+    if (lineEnd > lineStart && text[lineEnd - 1] == '\r') --lineEnd;
+    *selection = {};
+    selection->Start = static_cast<uint32_t>(start);
+    selection->End = static_cast<uint32_t>(end);
+    selection->Before = start > lineStart ? static_cast<uint8_t>(text[start - 1]) : 0;
+    selection->After = end < lineEnd ? static_cast<uint8_t>(text[end]) : 0;
+    selection->PastLine = end > lineEnd;
+    selection->Length = static_cast<uint32_t>(std::min(end, lineEnd) - start);
+    for (uint32_t i = 0; i < selection->Length && i < kSelectionTextSize; ++i)
+        selection->Text[i] = static_cast<uint8_t>(text[start + i]);
+    return TextPeek::Read;
+}
+
+void SelectRange(void* context, uint32_t start, uint32_t end) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("SelectRange");
+    system.SelectionStart = start;
+    system.SelectionEnd = end;
+}
+
+bool SaveClipboard(void* context) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("SaveClipboard");
+    if (!system.ClipboardRestorable) return false;
+    system.SavedHasText = system.ClipboardHasText;
+    system.SavedText = system.ClipboardText;
+    system.SavedSequence = system.ClipboardSequence;
+    return true;
+}
+
+bool ClipboardChanged(void* context) {
+    FakeHookSystem& system = SystemOf(context);
+    return system.ClipboardSequence != system.SavedSequence;
+}
+
+bool RestoreClipboard(void* context) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("RestoreClipboard");
+    if (system.ClipboardSequence == system.SavedSequence) return true;
+    if (system.RestoreFails) return false;
+    system.ClipboardHasText = system.SavedHasText;
+    system.ClipboardText = system.SavedText;
+    ++system.ClipboardSequence;
+    return true;
 }
 
 }  // namespace
@@ -166,6 +231,11 @@ HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
         .KeyboardLayout = KeyboardLayout,
         .Modifiers = Modifiers,
         .PeekBeforeCaret = PeekBeforeCaret,
+        .ReadSelection = ReadSelection,
+        .SelectRange = SelectRange,
+        .SaveClipboard = SaveClipboard,
+        .ClipboardChanged = ClipboardChanged,
+        .RestoreClipboard = RestoreClipboard,
     };
 }
 

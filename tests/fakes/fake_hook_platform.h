@@ -71,6 +71,16 @@ struct FakeHookSystem {
     bool ClipboardHasText = false;
     std::string ClipboardText;  // handed over with its size; add "\0" to include a zero byte
     bool ClipboardOpen = false;
+    // Something besides text (a picture, a rich text) that SaveClipboard
+    // cannot keep; a restore that fails.
+    bool ClipboardRestorable = true;
+    bool RestoreFails = false;
+    // What the focus window copies when asked to, "" when nothing is selected.
+    std::string WindowSelection;
+    uint32_t ClipboardSequence = 0;  // goes up whenever the clipboard is written
+    bool SavedHasText = false;
+    std::string SavedText;
+    uint32_t SavedSequence = 0;
 
     // The hooked thread's keyboard and caret, and the control before the caret.
     FakeLayout Layout = FakeLayout::Us;
@@ -79,6 +89,11 @@ struct FakeHookSystem {
     CaretSpot Caret{0x1234, 0, 0};
     TextPeek Peek = TextPeek::Unreadable;
     uint16_t CharacterBefore = 0;  // what a Read peek finds
+    // The readable control's text (lines end in "\r\n") and its selection,
+    // for ReadSelection when Peek is Read; SelectRange moves the selection.
+    std::string ControlText;
+    uint32_t SelectionStart = 0;
+    uint32_t SelectionEnd = 0;
 
     // Publishes a complete, valid set of settings into the fake block.
     void Publish(const SettingsSnapshot& settings);

@@ -4,7 +4,7 @@
 // from slot 0, the decimals after them. The whole capture then types only
 // what the hook may type, empties the clipboard only when it types, lets
 // the euro key through only for a text that is no amount, and leaves the
-// capture empty.
+// capture empty whenever it does not.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -81,15 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     system.ClipboardHasText = true;
     system.ClipboardText.assign(text.begin(), text.end());
     const uint8_t keyCount = state.Amount.KeyCount;
+    // A third cents digit loses the capture: the number may go on before
+    // the caret, and nothing is inserted there.
+    const bool lost = state.Amount.Lost != 0;
     state.BusyFlag = 1;  // as the frame sets it around the capture
     const int32_t result = ClipboardCapture(state, platform);
-    Require(result == (reading == ClipboardReading::NotAnAmount ? 0 : 1));
+    Require(result == (lost || reading == ClipboardReading::NotAnAmount ? 0 : 1));
     Require(!system.ClipboardOpen);
     // Emptied exactly when a result was typed; kept otherwise, as it was.
     Require(system.ClipboardHasText == system.Keys.empty());
     if (system.ClipboardHasText) Require(system.ClipboardText.size() == text.size());
     if (reading != ClipboardReading::Amount) Require(system.Keys.empty());
-    Require(state.Amount.Slots[0] == kEmptySlot && state.Amount.KeyCount == 0);
+    // Let through, the capture is left to the frame, as the key found it.
+    if (result == 0) Require(state.Amount.KeyCount == keyCount);
+    else Require(state.Amount.Slots[0] == kEmptySlot && state.Amount.KeyCount == 0);
     RequireSoundTyping(system.Keys);
     // The typed keys are erased first, and no other key is erased.
     std::size_t backspaces = 0;

@@ -243,4 +243,212 @@ TEST_F(ClipboardCaptureTest, AResultTooLargeIsRefusedAndTheClipboardKept) {
     EXPECT_EQ(ClipboardCalls(), (std::vector<std::string>{"CopySelection", "OpenClipboardText", "CloseClipboardText"}));
 }
 
+// --- the selection, the caret and the user's clipboard ------------------------------
+
+struct SelectionTest : ClipboardCaptureTest {
+    void SetUp() override {
+        ClipboardCaptureTest::SetUp();
+        system.ClipboardHasText = true;
+        system.ClipboardText = "KEEPME";
+    }
+    // Shift+Left, as the user selects with the keyboard.
+    void SelectWithShift() {
+        system.Held = kShiftHeld;
+        Press(kVkLeft);
+        system.Held = 0;
+    }
+    bool ClipboardIsKept() const { return system.ClipboardHasText && system.ClipboardText == "KEEPME"; }
+    bool Called(const char* name) const {
+        for (const std::string& call : system.Calls)
+            if (call == name) return true;
+        return false;
+    }
+};
+
+struct CopiedCase {
+    const char* Selected;  // what the window copies
+    int32_t Result;
+    const char* Typed;
+};
+
+// A window whose text the hook cannot read copies the selection; whatever
+// comes of it, the clipboard holds the user's text again afterwards.
+TEST_F(SelectionTest, ACopiedSelectionPutsTheClipboardBackAfterEveryOutcome) {
+    const CopiedCase cases[] = {
+        {"100", 1, "15,24^"},     {"100 FRF", 1, "15,24^"},
+        {"FRF 100", 1, "15,24^"}, {"hello", 0, ""},
+        {"12 34", 0, ""},         {"100%", 0, ""},
+        {"1.23.4", 1, ""},        {"1,234", 1, ""},  // refused: three decimals after the system's separator
+        {"100 ", 1, ""},          {"\t100", 1, ""},  // blanks that would be typed over
+        {"100\r\n", 1, ""},       {"12,50 EUR", 1, ""},
+        {"$12", 1, ""},           {"12345678901234567", 1, ""},
+    };
+    for (const CopiedCase& c : cases) {
+        SCOPED_TRACE(c.Selected);
+        SetUp();
+        state = InitialHookState();
+        system.Keys.clear();
+        SelectWithShift();
+        system.WindowSelection = c.Selected;
+        EXPECT_EQ(Press(0x23), c.Result);
+        EXPECT_EQ(KeyText(system.Keys), c.Typed);
+        EXPECT_TRUE(ClipboardIsKept()) << system.ClipboardText;
+        EXPECT_FALSE(system.ClipboardOpen);
+    }
+}
+
+TEST_F(SelectionTest, ASelectionTheUserDidNotMakeLetsTheKeyThrough) {
+    system.WindowSelection = "100";  // present when the field got the focus
+    EXPECT_EQ(Press(0x23), 0);
+    EXPECT_TRUE(system.Keys.empty());
+    EXPECT_TRUE(ClipboardIsKept());
+    // Made in another window, then the focus came here.
+    SelectWithShift();
+    system.Focus = system.Caret.Window = 0x5678;
+    Press('X');
+    system.Focus = system.Caret.Window = 0x1234;
+    EXPECT_EQ(Press(0x23), 0);
+    EXPECT_TRUE(system.Keys.empty());
+    // A mouse press, or Ctrl+A, counts as the user's.
+    OnMouseMessage(state, 0x201);
+    EXPECT_EQ(Press(0x23), 1);
+    EXPECT_EQ(KeyText(system.Keys), "15,24^");
+    state = InitialHookState();  // the typed keys are not followed here
+    system.Keys.clear();
+    system.Held = kControlHeld;
+    Press('A');
+    system.Held = 0;
+    EXPECT_EQ(Press(0x23), 1);
+    EXPECT_EQ(KeyText(system.Keys), "15,24^");
+    EXPECT_TRUE(ClipboardIsKept());
+}
+
+TEST_F(SelectionTest, AClipboardThatCannotBePutBackIsNeverTouched) {
+    SelectWithShift();
+    system.WindowSelection = "100";
+    system.ClipboardRestorable = false;
+    EXPECT_EQ(Press(0x23), 0);
+    EXPECT_TRUE(system.Keys.empty());
+    EXPECT_FALSE(Called("CopySelection"));
+    EXPECT_TRUE(ClipboardIsKept());
+    // Put back, but not restored: nothing is typed either.
+    system.ClipboardRestorable = true;
+    system.RestoreFails = true;
+    SelectWithShift();
+    EXPECT_EQ(Press(0x23), 0);
+    EXPECT_TRUE(system.Keys.empty());
+}
+
+TEST_F(SelectionTest, NoCaretNoConversion) {
+    system.ClipboardText = "250";
+    system.HasCaret = false;  // a list view, a drop-down list
+    EXPECT_EQ(Press(0x23), 0);
+    system.HasCaret = true;
+    system.Caret.Window = 0x9999;  // the caret of another window of the thread
+    EXPECT_EQ(Press(0x23), 0);
+    EXPECT_TRUE(system.Keys.empty());
+    EXPECT_FALSE(Called("CopySelection"));
+    EXPECT_EQ(system.ClipboardText, "250");
+}
+
+// Nothing selected, the capture lost: a number may go on before the caret,
+// so the clipboard's number is not inserted there.
+TEST_F(SelectionTest, ALostCaptureNeverInsertsTheClipboardsNumber) {
+    system.ClipboardText = "100";
+    Press('1');
+    Press('2');
+    Press(0x1B);  // Escape: the capture is lost
+    EXPECT_EQ(Press(0x23), 0);
+    EXPECT_TRUE(system.Keys.empty());
+    EXPECT_FALSE(Called("CopySelection"));
+    EXPECT_EQ(system.ClipboardText, "100");
+    // After a boundary it goes in, and is used up.
+    Press(kVkSpace);
+    EXPECT_EQ(Press(0x23), 1);
+    EXPECT_EQ(KeyText(system.Keys), "15,24^");
+    EXPECT_FALSE(system.ClipboardHasText);
+}
+
+struct ControlCase {
+    const char* What;
+    const char* Text;
+    uint32_t Start, End;  // the selection
+    int32_t Result;
+    const char* Typed;
+    uint32_t NarrowedStart, NarrowedEnd;
+};
+
+// An edit control: the selection is read from it and narrowed to the
+// number; the clipboard is never asked for.
+TEST_F(SelectionTest, AReadableControlsSelectionIsReadAndNarrowed) {
+    const ControlCase cases[] = {
+        {"a whole number", "Total 100 francs", 6, 9, 1, "15,24^", 6, 9},
+        {"the word and its space", "ab 250 cd", 3, 7, 1, "38,11^", 3, 6},
+        {"a tab before", "a\t100", 1, 5, 1, "15,24^", 2, 5},
+        {"with its code", "12,50 FRF", 0, 9, 1, "1,91^", 0, 9},
+        {"part of a number", "1250", 1, 4, 1, "", 1, 4},
+        {"up to a separator", "12,50", 0, 2, 1, "", 0, 2},
+        {"on to the next line", "100\r\nnext", 0, 5, 1, "", 0, 5},
+        {"another currency", "12,50 EUR", 0, 9, 1, "", 0, 9},
+        {"no amount", "hello", 0, 5, 0, "", 0, 5},
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        SetUp();
+        state = InitialHookState();
+        system.Keys.clear();
+        system.Calls.clear();
+        system.Peek = TextPeek::Read;
+        system.ControlText = c.Text;
+        system.SelectionStart = c.Start;
+        system.SelectionEnd = c.End;
+        SelectWithShift();
+        EXPECT_EQ(Press(0x23), c.Result);
+        EXPECT_EQ(KeyText(system.Keys), c.Typed);
+        EXPECT_EQ(system.SelectionStart, c.NarrowedStart);
+        EXPECT_EQ(system.SelectionEnd, c.NarrowedEnd);
+        EXPECT_FALSE(Called("SaveClipboard"));
+        EXPECT_FALSE(Called("OpenClipboardText"));
+        EXPECT_TRUE(ClipboardIsKept());
+    }
+}
+
+// Nothing selected in an edit control: the clipboard's number goes in only
+// where no number character stands on either side of the caret.
+TEST_F(SelectionTest, AReadableControlTakesTheClipboardsNumberOnlyBetweenBoundaries) {
+    struct Row {
+        const char* Text;
+        uint32_t Caret;
+        int32_t Result;
+    };
+    const Row rows[] = {{"Sum: ", 5, 1}, {"a 5", 2, 0}, {"12", 2, 0}, {"1,", 2, 0}, {"x  y", 2, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Text);
+        state = InitialHookState();
+        system.ClipboardHasText = true;
+        system.ClipboardText = "100";
+        system.Keys.clear();
+        system.Peek = TextPeek::Read;
+        system.ControlText = row.Text;
+        system.SelectionStart = system.SelectionEnd = row.Caret;
+        EXPECT_EQ(Press(0x23), row.Result);
+        EXPECT_EQ(KeyText(system.Keys), row.Result ? "15,24^" : "");
+        EXPECT_EQ(system.ClipboardHasText, row.Result == 0);
+    }
+}
+
+TEST(SourceCurrency, NamesEveryMenuCurrencyAndNoGuess) {
+    SettingsSnapshot s = kDefaultSnapshot;
+    EXPECT_EQ(SourceCurrency(s), CurrencyName("FRF"));
+    s.ConversionCode = 17;  // out of euro
+    EXPECT_EQ(SourceCurrency(s), CurrencyName("EUR"));
+    s.ConversionCode = 0;
+    s.Rate = 753450;
+    EXPECT_EQ(SourceCurrency(s), CurrencyName("HRK"));
+    s.Rate = 195583;  // the lev; the mark has the same rate and code 1
+    EXPECT_EQ(SourceCurrency(s), CurrencyName("BGN"));
+    s.Rate = 108000;  // a user's own rate
+    EXPECT_EQ(SourceCurrency(s), 0u);
+}
+
 }  // namespace

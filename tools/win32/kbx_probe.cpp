@@ -138,10 +138,15 @@ HWND FindTopLevel(const char* className, const char* title) {
 
 // ---------------------------------------------------------------- Notepad
 
+// KBX_EDITOR=wordpad makes the Notepad commands mean WordPad's rich edit
+// control instead of Notepad's edit control.
 HWND NotepadEdit() {
-    HWND notepad = FindTopLevel("Notepad", nullptr);
-    if (notepad == nullptr) return nullptr;
-    return FindWindowExA(notepad, nullptr, "Edit", nullptr);
+    char editor[16];
+    const DWORD length = GetEnvironmentVariableA("KBX_EDITOR", editor, sizeof editor);
+    const bool wordpad = length > 0 && length < sizeof editor && std::strcmp(editor, "wordpad") == 0;
+    HWND top = wordpad ? FindWindowA("WORDPADTOP", nullptr) : FindTopLevel("Notepad", nullptr);
+    if (top == nullptr) return nullptr;
+    return FindWindowExA(top, nullptr, wordpad ? "RichEdit20W" : "Edit", nullptr);
 }
 
 // Reads the whole text of the edit control; false when there is no Notepad.

@@ -1,7 +1,10 @@
 # shellcheck shell=bash
-# The euro key with nothing typed: the selection, or the text already on the
-# clipboard, is converted and typed at the caret; with no text at all the
-# key reaches Notepad as usual.
+# The euro key with nothing typed: the number the user selected is read from
+# the control and replaced, or the text already on the clipboard is typed at
+# the caret; the clipboard keeps the user's text whatever comes of it, and
+# anything else lets the key reach the editor as usual. Notepad's edit
+# control and WordPad's rich edit control; the clipboard is read back after
+# every case.
 
 group_setup() {
   e2e_start_english_controller
@@ -12,37 +15,153 @@ before_each() {
   dismiss_dialogs
   given_defaults
   fresh_notepad
+  probe clipboard-set KEEPME >/dev/null || fail "cannot set the clipboard"
 }
 
-# A selected number is copied, converted and typed over the selection; the
-# clipboard is empty afterwards.
+# expect_clipboard [TEXT]: the clipboard holds exactly TEXT, or no text.
+expect_clipboard() {
+  local got
+  if [ $# = 0 ]; then
+    got=$(probe clipboard-text 2>/dev/null) && fail "the clipboard holds '$got', expected no text"
+    return 0
+  fi
+  got=$(probe clipboard-text) || fail "the clipboard holds no text, expected '$1'"
+  [ "$got" = "$1" ] || fail "the clipboard holds '$got', expected '$1'"
+}
+
+# given_text TEXT N: the editor holds TEXT with the caret before character N,
+# put there by the program, not by the user.
+given_text() {
+  probe set-notepad-text "$1" >/dev/null || fail "no editor"
+  probe notepad-select "$2" "$2" >/dev/null
+}
+
+# Runs first, while the user has made no selection in this Notepad yet: a
+# field opened with its text selected (as regedit's Edit String box is) and
+# End, the usual key to go to the end of it: End goes there and 5 follows.
+case_selection_not_made_by_the_user() {
+  probe set-notepad-text '100' >/dev/null
+  probe notepad-select 0 3 >/dev/null
+  keys End 5
+  expect_text 1005
+  expect_clipboard KEEPME
+}
+
+# A number the user selected (Shift with the arrows) is read from the
+# control and replaced; the clipboard keeps its text.
 case_selected_number_replaced() {
-  probe clipboard-clear >/dev/null
-  probe set-notepad-text 'Total 100 francs' >/dev/null
-  probe notepad-select 6 9 >/dev/null
-  keys End
+  given_text 'Total 100 francs' 9
+  keys shift+Left shift+Left shift+Left End
   expect_text 'Total 15,24 francs'
-  probe clipboard-text >/dev/null 2>&1 && fail "the clipboard still holds text: $(probe clipboard-text)"
-  return 0
+  expect_clipboard KEEPME
+}
+
+# Selections that hold no amount: End acts as itself (the caret goes to the
+# end of the line, where x lands) and the clipboard keeps its text.
+case_selection_without_amount_lets_end_through() {
+  local text
+  for text in hello '12 34' '100%'; do
+    given_text "$text" 0
+    keys shift+End
+    keys End x
+    expect_text "${text}x"
+    expect_clipboard KEEPME
+  done
+}
+
+# Only the number is replaced: a space or a tab selected beside it stays.
+case_blanks_around_the_number_stay() {
+  given_text 'ab 250 cd' 3
+  keys shift+Right shift+Right shift+Right shift+Right End
+  expect_text 'ab 38,11 cd'
+  given_text 'a\t100' 1
+  keys shift+Right shift+Right shift+Right shift+Right End
+  expect_text 'a\t15,24'
+  expect_clipboard KEEPME
+}
+
+# Refused with a beep, text and clipboard unchanged: a selection that goes
+# on to the next line, a number with three decimals, an amount in euro while
+# francs are converted.
+case_refused_selections_change_nothing() {
+  given_text '100\r\nnext' 0
+  keys shift+Down End
+  expect_text '100\r\nnext'
+  expect_selection '0 5'
+  given_text '1,234' 0
+  keys shift+End End
+  expect_text '1,234'
+  given_text '12,50 EUR' 0
+  keys shift+End End
+  expect_text '12,50 EUR'
+  expect_clipboard KEEPME
+}
+
+# A selected amount naming the pair's own source currency converts.
+case_amount_in_the_source_currency() {
+  given_text '100 FRF' 0
+  keys shift+End End
+  expect_text '15,24'
+  expect_clipboard KEEPME
 }
 
 # Nothing selected: the number an earlier copy left is read (its grouping
-# spaces and its line end as copied) and typed at the caret.
+# spaces and its line end as copied), typed at the caret and used up.
 case_clipboard_text_typed_at_caret() {
   probe clipboard-set '1 234,56\r\n' >/dev/null
-  probe set-notepad-text 'Sum: ' >/dev/null
-  probe notepad-select 5 5 >/dev/null
+  given_text 'Sum: ' 5
   keys End
   expect_text 'Sum: 188,21'
+  expect_clipboard
+}
+
+# The clipboard's number is never typed where it would join a number on
+# screen: after digits the capture could not take, or before a digit.
+case_clipboard_number_never_joins_one_on_screen() {
+  probe clipboard-set 100 >/dev/null
+  type_amount 1,2,3 1 comma 2 comma 3
+  keys End x
+  expect_text 1,2,3x
+  fresh_notepad
+  type_amount 12 1 2
+  keys Escape End x
+  expect_text 12x
+  given_text 'a 5' 2
+  keys End x
+  expect_text 'a 5x'
+  expect_clipboard 100
 }
 
 # No text anywhere: End moves the caret to the end of the line, and what is
 # typed next lands there; the text itself is unchanged.
 case_nothing_lets_end_through() {
   probe clipboard-clear >/dev/null
-  probe set-notepad-text 'abc' >/dev/null
-  probe notepad-select 0 0 >/dev/null
+  given_text abc 0
   keys End x
   expect_text abcx
   expect_selection "4 4"
+}
+
+# WordPad's rich edit control: a plain End with nothing selected leaves the
+# clipboard alone, a selected number is replaced, and the clipboard is the
+# user's text after both.
+case_wordpad() {
+  e2e_wine_bg "$E2E_LOGS/wordpad.log" 'C:\Program Files\Windows NT\Accessories\wordpad.exe'
+  local wordpad=$E2E_LAST_PID
+  probe wait-window WORDPADTOP "" 20000 >/dev/null || fail "WordPad did not appear"
+  e2e_focus_desktop
+  probe activate WORDPADTOP "" 10000 >/dev/null || fail "cannot activate WordPad"
+  (
+    export KBX_EDITOR=wordpad
+    given_text 'Price 100' 9
+    keys End
+    expect_clipboard KEEPME
+    keys shift+Left shift+Left shift+Left End
+    expect_text 'Price 15,24'
+    expect_clipboard KEEPME
+  )
+  local status=$?
+  kill "$wordpad" 2>/dev/null
+  e2e_activate_notepad
+  return "$status"
 }
