@@ -50,8 +50,8 @@ inline constexpr LanguageCurrencyRow LanguageCurrencyTable[] = {
     {0x140C, IDM_BELGIAN_FRANC_TO_EURO},  // French (Luxembourg)
     {0x1007, IDM_BELGIAN_FRANC_TO_EURO},  // German (Luxembourg)
     {0x046E, IDM_BELGIAN_FRANC_TO_EURO},  // Luxembourgish (Luxembourg)
-    // The countries that adopted the euro later. Cyprus has no language of
-    // its own among the system's, nor have these countries any other.
+    // The countries that adopted the euro later. The system has no language
+    // identifier for Cyprus, nor for another language of these countries.
     {0x0408, IDM_DRACHMA_TO_EURO},       // Greek (Greece)
     {0x0424, IDM_TOLAR_TO_EURO},         // Slovenian (Slovenia)
     {0x043A, IDM_MALTESE_LIRA_TO_EURO},  // Maltese (Malta)

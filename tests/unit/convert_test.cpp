@@ -17,9 +17,14 @@ namespace {
 
 using u128 = unsigned __int128;
 
-// Types an amount in hundredths as its whole digits, a decimal key and two
-// cents digits, on the main row or the keypad.
-void TypeAmount(HookState& state, uint64_t hundredths, bool keypad) {
+// An amount in hundredths as the keys of its digits on the main row or the
+// keypad: the whole part's, most significant first, then the two cents'.
+struct AmountKeys {
+    uint8_t Keys[22];
+    int WholeCount;
+};
+
+AmountKeys KeysOf(uint64_t hundredths, bool keypad) {
     const uint8_t base = keypad ? 0x60 : 0x30;
     uint8_t digits[20];
     int count = 0;
@@ -28,27 +33,31 @@ void TypeAmount(HookState& state, uint64_t hundredths, bool keypad) {
         digits[count++] = static_cast<uint8_t>(whole % 10);
         whole /= 10;
     } while (whole != 0);
-    while (count > 0) OnDigit(state, static_cast<uint8_t>(base + digits[--count]));
+    AmountKeys keys = {};
+    keys.WholeCount = count;
+    for (int i = 0; i < count; ++i) keys.Keys[i] = static_cast<uint8_t>(base + digits[count - 1 - i]);
+    keys.Keys[count] = static_cast<uint8_t>(base + hundredths / 10 % 10);
+    keys.Keys[count + 1] = static_cast<uint8_t>(base + hundredths % 10);
+    return keys;
+}
+
+// Types an amount in hundredths as its whole digits, a decimal key and two
+// cents digits, on the main row or the keypad.
+void TypeAmount(HookState& state, uint64_t hundredths, bool keypad) {
+    const AmountKeys keys = KeysOf(hundredths, keypad);
+    for (int i = 0; i < keys.WholeCount; ++i) OnDigit(state, keys.Keys[i]);
     OnDecimal(state);
-    OnDigit(state, static_cast<uint8_t>(base + hundredths / 10 % 10));
-    OnDigit(state, static_cast<uint8_t>(base + hundredths % 10));
+    OnDigit(state, keys.Keys[keys.WholeCount]);
+    OnDigit(state, keys.Keys[keys.WholeCount + 1]);
 }
 
 // The slots as the capture leaves them for that amount, without the
 // capture's own work: for sweeps of many millions of amounts.
 void PlaceAmount(HookState& state, uint64_t hundredths, bool keypad) {
-    const uint8_t base = keypad ? 0x60 : 0x30;
-    uint8_t digits[20];
-    int count = 0;
-    uint64_t whole = hundredths / 100;
-    do {
-        digits[count++] = static_cast<uint8_t>(whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    for (int i = 0; i < kIntegerSlotCount; ++i)
-        state.Amount.Slots[i] = i < count ? static_cast<uint8_t>(base + digits[count - 1 - i]) : kEmptySlot;
-    state.Amount.Slots[16] = static_cast<uint8_t>(base + hundredths / 10 % 10);
-    state.Amount.Slots[17] = static_cast<uint8_t>(base + hundredths % 10);
+    const AmountKeys keys = KeysOf(hundredths, keypad);
+    for (int i = 0; i < kIntegerSlotCount; ++i) state.Amount.Slots[i] = i < keys.WholeCount ? keys.Keys[i] : kEmptySlot;
+    state.Amount.Slots[16] = keys.Keys[keys.WholeCount];
+    state.Amount.Slots[17] = keys.Keys[keys.WholeCount + 1];
     state.AmountAccumulator = 0;
 }
 
@@ -175,16 +184,14 @@ TEST(Convert, TheLaterCurrenciesAreTwentyPairsOfTheKindsTheHookKnows) {
     }
 }
 
-// Every amount up to a million units, typed on either digit row and
-// converted by the hook's own code, against exact half-up rounding.
-class ConvertLaterPair : public testing::TestWithParam<Pair> {};
-
-TEST_P(ConvertLaterPair, EveryAmountUpToAMillionUnits) {
-    const Pair pair = GetParam();
+// Every amount from 0 to last hundredths, put into the slots by enter on
+// either digit row in turn, converts as the exact reference says; the first
+// amount that does not is reported.
+void ExpectEveryAmountUpTo(const Pair& pair, uint64_t last, void (*enter)(HookState&, uint64_t, bool)) {
     HookState state = InitialHookState();
     Configure(state, pair.Code, pair.Scale, pair.Rate);
-    for (uint64_t amount = 0; amount <= 100000000; ++amount) {
-        PlaceAmount(state, amount, amount % 2 == 1);
+    for (uint64_t amount = 0; amount <= last; ++amount) {
+        enter(state, amount, amount % 2 == 1);
         const testing::AssertionResult result = ConvertsLikeReference(state, amount);
         if (!result) {
             ADD_FAILURE() << result.message();
@@ -193,23 +200,21 @@ TEST_P(ConvertLaterPair, EveryAmountUpToAMillionUnits) {
     }
 }
 
+// Every amount up to a million units, typed on either digit row and
+// converted by the hook's own code, against exact half-up rounding.
+class ConvertLaterPair : public testing::TestWithParam<Pair> {};
+
+TEST_P(ConvertLaterPair, EveryAmountUpToAMillionUnits) { ExpectEveryAmountUpTo(GetParam(), 100000000, PlaceAmount); }
+
 INSTANTIATE_TEST_SUITE_P(Convert, ConvertLaterPair, testing::ValuesIn(LaterPairs()), PairName);
 
 class ConvertBuiltInPair : public testing::TestWithParam<Pair> {};
 
 TEST_P(ConvertBuiltInPair, EveryAmountUpToTenThousandUnits) {
-    const Pair pair = GetParam();
-    HookState state = InitialHookState();
-    Configure(state, pair.Code, pair.Scale, pair.Rate);
-    for (uint64_t amount = 0; amount <= 1000000; ++amount) {
+    ExpectEveryAmountUpTo(GetParam(), 1000000, [](HookState& state, uint64_t amount, bool keypad) {
         RESETCAPTURE(state);
-        TypeAmount(state, amount, amount % 2 == 1);
-        const testing::AssertionResult result = ConvertsLikeReference(state, amount);
-        if (!result) {
-            ADD_FAILURE() << result.message();
-            return;
-        }
-    }
+        TypeAmount(state, amount, keypad);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Convert, ConvertBuiltInPair, testing::ValuesIn(kBuiltInPairs),
