@@ -27,3 +27,11 @@ bool FormatHelperCommandLine(const Char* helperPath, uint32_t controllerProcessI
 // bits, with blanks around it. Anything else is refused.
 template <typename Char>
 bool ParseHelperCommandLine(const Char* commandLine, uint32_t* controllerProcessId);
+
+// The process found under the controller's id is the controller only if it
+// was created before the helper: the controller started the helper, and an
+// id is given to a new process only after the old one has ended. Times as
+// the system counts them; 0 is unknown.
+inline bool IsControllerCreationTime(uint64_t processCreated, uint64_t helperCreated) {
+    return processCreated != 0 && helperCreated != 0 && processCreated <= helperCreated;
+}

@@ -12,6 +12,7 @@
 #include "controller/command_ids.h"
 #include "controller/commands.h"
 #include "controller/controller_state.h"
+#include "controller/helper_watch.h"
 #include "controller/platform.h"
 #include "controller/publish.h"
 #include "controller/rates_download.h"
@@ -217,31 +218,85 @@ bool IsOn64BitWindows() {
     return isWow64Process != nullptr && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
-// Wide calls: the folder may have any name.
-void StartHelper() {
+// Posted from the thread pool when the helper's process has ended.
+constexpr UINT kHelperEndedMessage = WM_APP + 2;
+HANDLE HelperWait = nullptr;
+HelperWatch HelperWatchState = {};
+
+void CALLBACK OnHelperProcessSignalled(void*, BOOLEAN) { PostMessageA(MainWindow, kHelperEndedMessage, 0, 0); }
+
+// Waits for no callback still running before the handle it waits on goes.
+void StopWatchingHelper() {
+    if (HelperWait == nullptr) return;
+    UnregisterWaitEx(HelperWait, INVALID_HANDLE_VALUE);
+    HelperWait = nullptr;
+}
+
+// Wide calls: the folder may have any name. The helper is watched through
+// its process handle, never its id, which the system may give to another
+// process once it has ended.
+bool StartHelper() {
     constexpr DWORD kPathSize = 32768;
     static wchar_t ownPath[kPathSize];
     static wchar_t helperPath[kPathSize];
     static wchar_t commandLine[kPathSize + 16];
     const DWORD length = GetModuleFileNameW(nullptr, ownPath, kPathSize);
-    if (length == 0 || length >= kPathSize) return;
-    if (!PathBeside(ownPath, kHelperFileName, helperPath, kPathSize)) return;
-    if (!FormatHelperCommandLine(helperPath, GetCurrentProcessId(), commandLine, kPathSize + 16)) return;
+    if (length == 0 || length >= kPathSize) return false;
+    if (!PathBeside(ownPath, kHelperFileName, helperPath, kPathSize)) return false;
+    if (!FormatHelperCommandLine(helperPath, GetCurrentProcessId(), commandLine, kPathSize + 16)) return false;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
     if (!CreateProcessW(helperPath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
-        return;
+        return false;
     }
     CloseHandle(started.hThread);
     HelperProcess = started.hProcess;
     HelperThreadId = started.dwThreadId;
+    if (!RegisterWaitForSingleObject(&HelperWait, HelperProcess, OnHelperProcessSignalled, nullptr, INFINITE,
+                                     WT_EXECUTEONLYONCE)) {
+        HelperWait = nullptr;
+    }
+    return true;
+}
+
+uint64_t MillisecondsRun(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    const uint64_t start = (static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    const uint64_t end = (static_cast<uint64_t>(exited.dwHighDateTime) << 32) | exited.dwLowDateTime;
+    return end > start ? (end - start) / 10000 : 0;  // 100 ns units
+}
+
+// The helper ended while the controller runs: started again, or, after a
+// few tries, given up on with one message.
+void HelperEndedWhileRunning() {
+    if (HelperProcess == nullptr) return;  // ended by the quit sequence
+    StopWatchingHelper();
+    uint64_t ran = MillisecondsRun(HelperProcess);
+    CloseHandle(HelperProcess);
+    HelperProcess = nullptr;
+    HelperThreadId = 0;
+    for (;;) {
+        switch (OnHelperEnded(HelperWatchState, ran, QuitDone)) {
+            case HelperEnded::Restart:
+                if (StartHelper()) return;
+                ran = 0;  // not started: as if it ended at once
+                continue;
+            case HelperEnded::GiveUp:
+                MessageBoxA(MainWindow, kHelperGivenUpText, "KAMBRELIX", MB_OK | MB_ICONEXCLAMATION);
+                return;
+            case HelperEnded::Ignore:
+                return;
+        }
+    }
 }
 
 // Asks the helper to remove its hooks and end, and waits for it a little;
 // one that does not end in time is ended.
 void EndHelper() {
     if (HelperProcess == nullptr) return;
+    StopWatchingHelper();
     PostThreadMessageA(HelperThreadId, WM_QUIT, 0, 0);
     if (WaitForSingleObject(HelperProcess, 3000) != WAIT_OBJECT_0) {
         TerminateProcess(HelperProcess, 1);
@@ -371,6 +426,9 @@ extern "C" LRESULT CALLBACK TALVORPROC(HWND window, UINT message, WPARAM wParam,
         case WM_COMMAND:
             // Once quit, a command still in the queue finds nothing to act on.
             if (!QuitDone) HandleCommand(State, Platform, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
+            return 0;
+        case kHelperEndedMessage:
+            HelperEndedWhileRunning();
             return 0;
         case kRatesDownloadMessage:
             FinishRatesDownload(reinterpret_cast<DownloadReport*>(lParam));

@@ -37,6 +37,12 @@ uint64_t CreationTimeOf(DWORD threadId) {
     return time;
 }
 
+uint64_t CreationTimeOfProcess(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return (static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
 ProcessWidth WidthOf(DWORD processId) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == nullptr) return ProcessWidth::Unknown;
@@ -89,8 +95,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     uint32_t controllerId = 0;
     if (!ParseHelperCommandLine(GetCommandLineW(), &controllerId)) ExitProcess(kExitBadCommandLine);
-    HANDLE controller = OpenProcess(SYNCHRONIZE, FALSE, controllerId);
+    HANDLE controller = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, controllerId);
     if (controller == nullptr) ExitProcess(kExitNoController);
+    // A controller that ended before this line leaves its id to any later
+    // process: one created after the helper is not the controller.
+    if (!IsControllerCreationTime(CreationTimeOfProcess(controller), CreationTimeOfProcess(GetCurrentProcess()))) {
+        ExitProcess(kExitNoController);
+    }
 
     // Wide calls: the folder may have any name.
     constexpr DWORD kPathSize = 32768;

@@ -523,6 +523,29 @@ int ProcessCount(const char* imageName) {
     return count;
 }
 
+// process-ids NAME: the ids of the processes that run the image NAME, one a
+// line; with end, each of them is ended as a crash would end it.
+int CmdProcessIds(const char* imageName, bool end) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 1;
+    PROCESSENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    int failed = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (lstrcmpiA(entry.szExeFile, imageName) != 0) continue;
+        std::printf("%lu\n", static_cast<unsigned long>(entry.th32ProcessID));
+        if (!end) continue;
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (process == nullptr || !TerminateProcess(process, 99) ||
+            WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) {
+            ++failed;
+        }
+        if (process != nullptr) CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return failed == 0 ? 0 : 1;
+}
+
 // wait-process-count NAME N [MS]: waits until N processes run NAME, prints
 // the last count seen.
 int CmdWaitProcessCount(const char* imageName, const char* wanted, DWORD timeoutMs) {
@@ -1011,6 +1034,10 @@ const Command kCommands[] = {
      [](const Args& a) { return CmdProcessInfo(a[0]); }},
     {"wait-process-count", 2, "NAME N [MS]", "wait until N processes run the image NAME",
      [](const Args& a) { return CmdWaitProcessCount(a[0], a[1], a.Timeout(2)); }},
+    {"process-ids", 1, "NAME", "print the ids of the processes that run the image NAME",
+     [](const Args& a) { return CmdProcessIds(a[0], false); }},
+    {"end-processes", 1, "NAME", "end every process that runs the image NAME, print their ids",
+     [](const Args& a) { return CmdProcessIds(a[0], true); }},
     {"activate", 1, "CLASS [TITLE [MS]]", "make it the foreground window with the focus",
      [](const Args& a) { return CmdActivate(a[0], a[1], a.Timeout(2)); }},
     {"foreground", 0, "", "print the foreground window and focus classes", [](const Args&) { return CmdForeground(); }},

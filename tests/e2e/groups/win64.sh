@@ -204,3 +204,70 @@ case_missing_helper_leaves_32_bit_conversion() {
   mv "$E2E_BIN/TALVOR64.exe.away" "$E2E_BIN/TALVOR64.exe"
   return $status
 }
+
+# kill_helper: ends the helper as a crash would, and waits until a helper
+# other than the one ended runs (or, with --none, that none comes back).
+kill_helper() {
+  local before after _
+  before=$(probe process-ids TALVOR64.exe | tr -d '\r' | sort | tr '\n' ' ')
+  [ -n "$before" ] || fail "no helper runs"
+  probe end-processes TALVOR64.exe >/dev/null || fail "cannot end the helper"
+  for _ in $(seq 50); do
+    after=$(probe process-ids TALVOR64.exe | tr -d '\r' | sort | tr '\n' ' ')
+    [ -n "$after" ] && [ "$after" != "$before" ] && break
+    sleep 0.1
+  done
+  if [ "${1:-}" = --none ]; then
+    [ -z "$after" ] || fail "the helper came back after the last restart: $after"
+  else
+    [ -n "$after" ] && [ "$after" != "$before" ] || fail "after the helper ($before) ended, helpers: '$after'"
+  fi
+}
+
+# start_later_notepad64: a second 64-bit Notepad, started now; prints its
+# Windows process id.
+start_later_notepad64() {
+  e2e_wine_bg "$E2E_LOGS/notepad64-later.log" start /wait 'C:\windows\sysnative\notepad.exe'
+  local _ later
+  for _ in $(seq 100); do
+    later=$(probe process-info Notepad | sed -n 's/^pid=\([0-9]*\) wow64=0 .*/\1/p' | grep -vx "$E2E_NOTEPAD64" | head -n1)
+    [ -n "$later" ] && echo "$later" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A helper that ends while the controller runs is started again, three
+# times: a 64-bit Notepad started after that converts, so the last helper
+# hooks it. The fourth time the controller gives up, with one message owned
+# by its window, and 32-bit programs still convert. (Wine keeps the hooks of
+# an ended process in the threads they were put on, so the first Notepad
+# would convert either way: only a Notepad started later shows the helper
+# at work.)
+case_helper_comes_back() {
+  e2e_start_english_controller
+  expect_helpers 1
+  local _ text owner later notepad32
+  for _ in 1 2 3; do
+    kill_helper
+    expect_helpers 1
+  done
+  later=$(start_later_notepad64) || fail "the second 64-bit Notepad did not start"
+  KBX_NOTEPAD_PID=$later expect_converts
+  close_notepad "$later" || fail "the second 64-bit Notepad did not close"
+
+  kill_helper --none
+  text=$(probe dialog-text KAMBRELIX 10000) || fail "no message after the last restart"
+  [ "$text" = "The helper for 64-bit programs (TALVOR64.exe) stopped and could not be started again.\\r\
+64-bit programs do not convert until KAMBRELIX is started again; 32-bit programs still convert." ] ||
+    fail "the message reads '$text'"
+  owner=$(probe window-owner '#32770' KAMBRELIX)
+  [ "$owner" = "class=KAMBRELIX title=KAMBRELIX 3.1" ] || fail "the message box's owner is '$owner'"
+  answer_box Return
+  expect_helpers 0
+  ! probe wait-window '#32770' KAMBRELIX 2000 >/dev/null 2>&1 || fail "a second message came"
+  notepad32=$(start_notepad32) || fail "the 32-bit Notepad did not start"
+  KBX_NOTEPAD_PID=$notepad32 expect_converts
+  close_notepad "$notepad32" || fail "the 32-bit Notepad did not close"
+  quit_talvor
+}
