@@ -63,6 +63,8 @@ TextPeek NoSelection(void*, SelectionRead*) { return TextPeek::Unreadable; }
 void SelectNothing(void*, uint32_t, uint32_t) {}
 bool NothingToKeep(void*) { return true; }
 bool NothingChanged(void*) { return false; }
+bool NumLockOn(void*) { return true; }
+uint16_t KeypadPeriod(void*) { return u'.'; }
 
 HookPlatform NoOpPlatform(Counts& counts) {
     return HookPlatform{
@@ -93,6 +95,8 @@ HookPlatform NoOpPlatform(Counts& counts) {
         .SaveClipboard = NothingToKeep,
         .ClipboardChanged = NothingChanged,
         .RestoreClipboard = NothingToKeep,
+        .IsNumLockOn = NumLockOn,
+        .KeypadDecimalCharacter = KeypadPeriod,
     };
 }
 

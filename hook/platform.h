@@ -107,6 +107,11 @@ struct HookPlatform {
     bool (*ClipboardChanged)(void* context);
     // Puts back what SaveClipboard kept; false when that failed.
     bool (*RestoreClipboard)(void* context);
+    // Typing a result whatever the lock keys: whether the keypad types
+    // digits (the Num Lock toggle), and the character the keypad's decimal
+    // key types when it does.
+    bool (*IsNumLockOn)(void* context);
+    uint16_t (*KeypadDecimalCharacter)(void* context);
 };
 
 // The calls through the seam, so that call sites need not pass Context.
@@ -162,3 +167,7 @@ inline void SelectRange(const HookPlatform& platform, uint32_t start, uint32_t e
 inline bool SaveClipboard(const HookPlatform& platform) { return platform.SaveClipboard(platform.Context); }
 inline bool ClipboardChanged(const HookPlatform& platform) { return platform.ClipboardChanged(platform.Context); }
 inline bool RestoreClipboard(const HookPlatform& platform) { return platform.RestoreClipboard(platform.Context); }
+inline bool IsNumLockOn(const HookPlatform& platform) { return platform.IsNumLockOn(platform.Context); }
+inline uint16_t KeypadDecimalCharacter(const HookPlatform& platform) {
+    return platform.KeypadDecimalCharacter(platform.Context);
+}

@@ -13,11 +13,46 @@ void KeyUp(HookState& state, const HookPlatform& platform, uint8_t virtualKey) {
     SendKey(state, platform, virtualKey, true);
 }
 
+void TapCharacter(HookState& state, const HookPlatform& platform, uint16_t character) {
+    SendCharacter(state, platform, character, false);
+    SendCharacter(state, platform, character, true);
+}
+
+// Whether the layout in force types the character with this key alone.
+bool KeyTypes(const HookPlatform& platform, uint8_t virtualKey, char character) {
+    const int16_t scan = KeyScan(platform, character);
+    return scan != -1 && (scan & 0xFF) == virtualKey && ((scan >> 8) & 7) == 0;
+}
+
+// A character of the result by the key that types it, or else as the
+// character itself: the key's meaning depends on the lock keys and the
+// layout, the character's does not.
+void TypeByKeyOrCharacter(HookState& state, const HookPlatform& platform, uint8_t virtualKey, char character) {
+    if (KeyTypes(platform, virtualKey, character)) TAPKEY(state, platform, virtualKey);
+    else TapCharacter(state, platform, static_cast<uint8_t>(character));
+}
+
+// A digit as its keypad key while Num Lock is on; with it off the keypad
+// keys move the caret, so the main-row key or the character types it.
+void TypeDigit(HookState& state, const HookPlatform& platform, uint8_t keypadKey, bool numLock) {
+    if (numLock) return TAPKEY(state, platform, keypadKey);
+    const char digit = static_cast<char>('0' + keypadKey - kVkNumpad0);
+    TypeByKeyOrCharacter(state, platform, static_cast<uint8_t>(digit), digit);
+}
+
 // The block can be written by any program; a separator key that is not one
 // of the three decimal keys could come back as the euro key and convert the
-// typed result again, so anything else types the comma key.
-uint8_t SeparatorKey(const SettingsSnapshot& settings) {
-    return IsDecimalKey(settings.DecimalKey) ? settings.DecimalKey : kVkOemComma;
+// typed result again, so anything else types the comma. The period and
+// comma keys type other characters on some layouts (";" on AZERTY), and the
+// keypad's decimal key deletes while Num Lock is off.
+void TypeSeparator(HookState& state, const HookPlatform& platform, uint8_t decimalKey, bool numLock) {
+    if (decimalKey == kVkDecimal) {
+        if (numLock) TAPKEY(state, platform, kVkDecimal);
+        else TapCharacter(state, platform, KeypadDecimalCharacter(platform));
+        return;
+    }
+    if (decimalKey == kVkOemPeriod) return TypeByKeyOrCharacter(state, platform, kVkOemPeriod, '.');
+    TypeByKeyOrCharacter(state, platform, kVkOemComma, ',');
 }
 
 uint8_t FirstDigitOf(const HookState& state) { return state.FirstDigit < kIntegerSlotCount ? state.FirstDigit : 15; }
@@ -34,8 +69,7 @@ void TypeEuroSign(HookState& state, const HookPlatform& platform) {
         KeyUp(state, platform, kVkControl);
         return;
     }
-    SendCharacter(state, platform, kEuroSign, false);
-    SendCharacter(state, platform, kEuroSign, true);
+    TapCharacter(state, platform, kEuroSign);
 }
 
 }  // namespace
@@ -80,16 +114,17 @@ int32_t TypeResult(HookState& state, const HookPlatform& platform) {
         TAPKEY(state, platform, kVkCapital);
         TAPKEY(state, platform, kVkShift);
     }
+    const bool numLock = IsNumLockOn(platform);
     for (; state.Amount.KeyCount > 0; --state.Amount.KeyCount) TAPKEY(state, platform, kVkBack);
     for (int slot = FirstDigitOf(state); slot < kIntegerSlotCount; ++slot) {
-        TAPKEY(state, platform, state.Amount.Slots[slot]);
+        TypeDigit(state, platform, state.Amount.Slots[slot], numLock);
         const int digitsAfter = 15 - slot;
         if (settings.SeparatorOn && digitsAfter > 0 && digitsAfter % 3 == 0) TAPKEY(state, platform, kVkSpace);
     }
     if (settings.ConversionCode < 16) {
-        TAPKEY(state, platform, SeparatorKey(settings));
-        TAPKEY(state, platform, state.Amount.Slots[16]);
-        TAPKEY(state, platform, state.Amount.Slots[17]);
+        TypeSeparator(state, platform, settings.DecimalKey, numLock);
+        TypeDigit(state, platform, state.Amount.Slots[16], numLock);
+        TypeDigit(state, platform, state.Amount.Slots[17], numLock);
     }
     if (settings.AppendSymbolOn && settings.ConversionCode < 10) {
         TAPKEY(state, platform, kVkSpace);

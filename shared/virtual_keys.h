@@ -18,6 +18,7 @@ inline constexpr uint8_t kVkLeft = 0x25;
 inline constexpr uint8_t kVkRight = 0x27;
 inline constexpr uint8_t kVkDelete = 0x2E;
 inline constexpr uint8_t kVkE = 0x45;
+inline constexpr uint8_t kVkNumpad0 = 0x60;  // the keypad's digits run on to 0x69
 inline constexpr uint8_t kVkDecimal = 0x6E;  // the keypad's decimal key
 inline constexpr uint8_t kVkF12 = 0x7B;
 inline constexpr uint8_t kVkOemSemicolon = 0xBA;  // VK_OEM_1

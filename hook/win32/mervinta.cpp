@@ -250,6 +250,15 @@ bool RestoreClipboard(void*) {
     return restored;
 }
 
+bool IsNumLockOn(void*) { return (GetKeyState(VK_NUMLOCK) & 1) != 0; }
+
+// MapVirtualKeyExW gives a key's character without modifiers; "." where the
+// layout names none.
+uint16_t KeypadDecimalCharacter(void*) {
+    const UINT character = MapVirtualKeyExW(VK_DECIMAL, MAPVK_VK_TO_CHAR, GetKeyboardLayout(0)) & 0xFFFF;
+    return character != 0 ? static_cast<uint16_t>(character) : u'.';
+}
+
 const HookPlatform Win32Platform = {
     .Context = nullptr,
     .ReadSettings = ReadSettings,
@@ -278,6 +287,8 @@ const HookPlatform Win32Platform = {
     .SaveClipboard = SaveClipboard,
     .ClipboardChanged = ClipboardChanged,
     .RestoreClipboard = RestoreClipboard,
+    .IsNumLockOn = IsNumLockOn,
+    .KeypadDecimalCharacter = KeypadDecimalCharacter,
 };
 
 // Runs on every mouse message of every hooked thread: it only notes a

@@ -413,18 +413,22 @@ e2e_activate_notepad() {
   probe activate Notepad "" 10000 >/dev/null
 }
 
-# Num Lock on in the X server and in Wine, as keypad digits need: Wine takes
+# e2e_numlock on|off: Num Lock so in the X server and in Wine: Wine takes
 # the X state over at a real key, so press one and read the state back.
-e2e_numlock_on() {
-  local state
+e2e_numlock() {
+  local want=0 state
+  [ "$1" = on ] && want=1
   for _ in 1 2 3; do
     xdotool key shift
     state=$(probe keystate 0x90)
-    case $state in toggled=1*) return 0 ;; esac
+    case $state in "toggled=$want"*) return 0 ;; esac
     xdotool key Num_Lock
   done
-  e2e_die "Num Lock stays off ($state)"
+  e2e_die "Num Lock is not $1 ($state)"
 }
+
+# Keypad digits type digits only with Num Lock on.
+e2e_numlock_on() { e2e_numlock on; }
 
 # Notepad started and active, ready for typed amounts.
 e2e_ready_notepad() {
@@ -444,9 +448,13 @@ e2e_start_english_controller() {
 # The set-up of the groups that type results with the comma key: the English
 # controller, the comma seen as the decimal key, a Notepad ready for keys.
 e2e_comma_controller_and_notepad() {
+  e2e_comma_controller
+  e2e_ready_notepad
+}
+
+e2e_comma_controller() {
   e2e_start_english_controller
   probe wait-block DecimalKey=0xBC >/dev/null || e2e_die "the comma is not the decimal key"
-  e2e_ready_notepad
 }
 
 # keys KEYSYM...: real key presses, through the X server, into the window

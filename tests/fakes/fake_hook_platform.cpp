@@ -191,6 +191,12 @@ bool RestoreClipboard(void* context) {
     ++system.ClipboardSequence;
     return true;
 }
+bool IsNumLockOn(void* context) {
+    SystemOf(context).Calls.push_back("IsNumLockOn");
+    return SystemOf(context).NumLock;
+}
+
+uint16_t KeypadDecimalCharacter(void* context) { return SystemOf(context).KeypadDecimal; }
 
 }  // namespace
 
@@ -236,6 +242,8 @@ HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
         .SaveClipboard = SaveClipboard,
         .ClipboardChanged = ClipboardChanged,
         .RestoreClipboard = RestoreClipboard,
+        .IsNumLockOn = IsNumLockOn,
+        .KeypadDecimalCharacter = KeypadDecimalCharacter,
     };
 }
 

@@ -94,6 +94,8 @@ struct FakeHookSystem {
     std::string ControlText;
     uint32_t SelectionStart = 0;
     uint32_t SelectionEnd = 0;
+    bool NumLock = true;
+    uint16_t KeypadDecimal = '.';  // what the keypad's decimal key types
 
     // Publishes a complete, valid set of settings into the fake block.
     void Publish(const SettingsSnapshot& settings);

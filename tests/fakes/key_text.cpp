@@ -47,6 +47,15 @@ std::string KeyText(const std::vector<KeyEventRecord>& keys) {
         } else if (Matches(keys, i, {{kVkPacket, false, 0x20AC}, {kVkPacket, true, 0x20AC}})) {
             text += "\u20AC";
             i += 2;
+        } else if (i + 1 < keys.size() && keys[i].VirtualKey == kVkPacket && !keys[i].Release &&
+                   keys[i + 1] == KeyEventRecord{kVkPacket, true, keys[i].Character} && keys[i].Character < 0x80) {
+            text += std::string("[") + static_cast<char>(keys[i].Character) + "]";
+            i += 2;
+        } else if (i + 1 < keys.size() && !keys[i].Release && keys[i + 1].Release &&
+                   keys[i].VirtualKey == keys[i + 1].VirtualKey && keys[i].VirtualKey >= '0' &&
+                   keys[i].VirtualKey <= '9') {
+            text += std::string("k") + static_cast<char>(keys[i].VirtualKey);
+            i += 2;
         } else if (i + 1 < keys.size() && !keys[i].Release && keys[i + 1].Release &&
                    keys[i].VirtualKey == keys[i + 1].VirtualKey) {
             text += TapText(keys[i].VirtualKey);

@@ -36,6 +36,9 @@ struct TypingCase {
     bool CapsLock;
     const char* Typed;
     bool LayoutHasCtrlAltEuro = true;
+    bool NumLock = true;
+    FakeLayout Layout = FakeLayout::Us;
+    uint16_t KeypadDecimal = '.';
 };
 
 const TypingCase kTypingCases[] = {
@@ -57,6 +60,23 @@ const TypingCase kTypingCases[] = {
     {"euro sign as a character", "15", "24", 0, 0, 1, 0xBC, 3, false, "<<<15,24 \u20AC^", false},
     {"no euro sign asked: the layout does not matter", "15", "24", 0, 0, 0, 0xBC, 3, false, "<<<15,24^", false},
     {"out of euro: no sign on any layout", "99", "97", 10, 0, 1, 0xBC, 5, false, "<<<<<99,97^", false},
+    // Every character of the result appears as itself whatever the lock keys
+    // and the layout: with Num Lock off the keypad digits would move the
+    // caret, and the keypad's decimal key would delete.
+    {"Num Lock off: the main-row digits", "15", "24", 0, 0, 0, 0xBC, 3, false, "<<<k1k5,k2k4^", true, false},
+    {"Num Lock off on AZERTY: the digits as characters", "15", "24", 0, 0, 0, 0xBC, 3, false, "<<<[1][5],[2][4]^", true,
+     false, FakeLayout::French},
+    {"Num Lock off, Caps Lock on", "7", "00", 0, 0, 0, 0xBC, 1, true, "CS<k7,k0k0^", true, false},
+    {"Num Lock off: the keypad's decimal key as its character", "6", "56", 10, 0, 0, 0x6E, 1, false, "<k6[,]k5k6^",
+     true, false, FakeLayout::Us, ','},
+    {"Num Lock on: the keypad's decimal key", "6", "56", 10, 0, 0, 0x6E, 1, false, "<6d56^", true, true,
+     FakeLayout::French},
+    {"the period key types ';' on AZERTY: the period as a character", "15", "24", 0, 0, 0, 0xBE, 3, false,
+     "<<<15[.]24^", true, true, FakeLayout::French},
+    {"AZERTY, grouped, with the sign", "152449", "02", 0, 1, 1, 0xBE, 7, false, "<<<<<<<152 449[.]02 \u20AC^", false,
+     true, FakeLayout::French},
+    {"AZERTY, Num Lock off, grouped, with the sign", "152449", "02", 0, 1, 1, 0xBC, 7, false,
+     "<<<<<<<[1][5][2] [4][4][9],[0][2] \u20AC^", false, false, FakeLayout::French},
 };
 
 struct TypingTest : ::testing::Test {
@@ -71,6 +91,9 @@ TEST_F(TypingTest, TypesTheExactKeySequenceForEachResultAndOptionSet) {
         system = FakeHookSystem{};
         system.CapsLock = c.CapsLock;
         system.LayoutHasCtrlAltEuro = c.LayoutHasCtrlAltEuro;
+        system.NumLock = c.NumLock;
+        system.Layout = c.Layout;
+        system.KeypadDecimal = c.KeypadDecimal;
         state = InitialHookState();
         state.Settings.ConversionCode = c.ConversionCode;
         state.Settings.SeparatorOn = c.SeparatorOn;
@@ -198,12 +221,15 @@ TEST(ReturnTrip, TheTypedKeysLeaveTheCaptureEmptyAndStartNoConversion) {
             for (uint32_t symbol : {0u, 1u})
                 for (uint8_t decimalKey : {0xBC, 0xBE, 0x6E})
                     for (uint8_t euroKey : {0xDE, 0x23, 0x7B, 0x2D})
-                        for (bool caps : {false, true}) {
+                        for (int locks = 0; locks < 4; ++locks) {
+                            const bool caps = (locks & 1) != 0, numLock = (locks & 2) != 0;
                             SCOPED_TRACE(::testing::Message()
                                          << "code " << int(pair.Code) << " sep " << separator << " sym " << symbol
-                                         << " dec " << int(decimalKey) << " euro " << int(euroKey) << " caps " << caps);
+                                         << " dec " << int(decimalKey) << " euro " << int(euroKey) << " caps " << caps
+                                         << " num lock " << numLock);
                             FakeHookSystem system;
                             system.CapsLock = caps;
+                            system.NumLock = numLock;
                             SettingsSnapshot settings = kDefaultSnapshot;
                             settings.ConversionCode = pair.Code;
                             settings.Scale = pair.Scale;
