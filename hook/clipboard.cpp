@@ -283,12 +283,30 @@ uint32_t SourceCurrency(const SettingsSnapshot& settings) {
     return 0;
 }
 
-void NoteSelectionKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
-    const bool selects = state.SelectionPressed || ((modifiers & kShiftHeld) != 0 && IsMovingKey(virtualKey)) ||
+bool NoteSelectionKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
+    const bool pressed = state.SelectionPressed != 0;
+    const bool selects = pressed || ((modifiers & kShiftHeld) != 0 && IsMovingKey(virtualKey)) ||
                          ((modifiers & kControlHeld) != 0 && virtualKey == 'A');
     state.SelectionPressed = 0;
     if (selects) state.SelectionWindow = FocusWindow(platform);
     else if (state.SelectionWindow != 0 && FocusWindow(platform) != state.SelectionWindow) state.SelectionWindow = 0;
+    return pressed;
+}
+
+int32_t ConvertTypedOrSelection(HookState& state, const HookPlatform& platform, bool pressed) {
+    SelectionRead selection{};
+    const TextPeek peek = ReadSelection(platform, &selection);
+    bool selected = peek == TextPeek::Read && selection.Start != selection.End;
+    if (peek == TextPeek::Unreadable && pressed) {
+        // A copy tells whether anything is selected; the clipboard goes back at once.
+        if (!SaveClipboard(platform)) return 0;
+        CopySelection(platform);
+        selected = ClipboardChanged(platform);
+        if (!RestoreClipboard(platform)) return 0;
+    }
+    if (!selected) return ConvertAndType(state, platform);
+    RESETCAPTURE(state);
+    return ClipboardCapture(state, platform);
 }
 
 int32_t ClipboardCapture(HookState& state, const HookPlatform& platform) {

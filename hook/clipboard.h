@@ -48,8 +48,15 @@ uint32_t SourceCurrency(const SettingsSnapshot& settings);
 // Keys that make a selection in the focus window: a mouse press (noted by
 // OnMouseMessage), Shift with a key that moves the caret, Ctrl+A. A
 // selection counts only when one of them came in that window since its
-// focus came; called for every key acted on, before its handler.
-void NoteSelectionKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers);
+// focus came; called for every key acted on, before its handler. True
+// when the mouse was pressed since the key before.
+bool NoteSelectionKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers);
+
+// The euro key with an amount typed: its conversion, unless text is
+// selected (by a drag since the amount's last key, pressed), which the first
+// backspace would take: then the selection is converted, as below. Where
+// the text cannot be read, only a press makes the window asked.
+int32_t ConvertTypedOrSelection(HookState& state, const HookPlatform& platform, bool pressed);
 
 // The whole capture with nothing typed. In an edit or rich edit control the
 // selection is read from the control; elsewhere the window is asked to copy

@@ -39,7 +39,7 @@ bool FocusMayMatter(const HookState& state, uint32_t virtualKey) {
 int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
     const uint8_t modifiers = Modifiers(platform);
     const bool chord = (modifiers & (kControlHeld | kAltHeld)) != 0;
-    NoteSelectionKey(state, platform, virtualKey, modifiers);
+    const bool pressed = NoteSelectionKey(state, platform, virtualKey, modifiers);
     if (virtualKey == kVkBack) {
         // Ctrl+Backspace erases a word, Alt+Backspace undoes.
         if (chord) LoseCapture(state);
@@ -56,8 +56,9 @@ int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtua
     if (virtualKey == state.Settings.EuroKey && plain && !IsTypedByResult(virtualKey)) {
         // An amount with no integer digit counts as nothing captured. Let
         // through, the key then acts as itself, as below.
-        if (state.Amount.Slots[0] != kEmptySlot) return ConvertAndType(state, platform);
-        if (ClipboardCapture(state, platform) != 0) return 1;
+        const int32_t result = state.Amount.Slots[0] != kEmptySlot ? ConvertTypedOrSelection(state, platform, pressed)
+                                                                   : ClipboardCapture(state, platform);
+        if (result != 0) return result;
     }
     // Keys that leave the characters before the caret as they are, and keys
     // pressed with Ctrl or Alt: a number there may go on, so nothing is

@@ -155,7 +155,8 @@ TextPeek ReadSelection(void* context, SelectionRead* selection) {
     selection->PastLine = end > lineEnd;
     selection->Length = static_cast<uint32_t>(std::min(end, lineEnd) - start);
     for (uint32_t i = 0; i < selection->Length && i < kSelectionTextSize; ++i)
-        selection->Text[i] = static_cast<uint8_t>(text[start + i]);
+        selection->Text[i] =
+            text[start + i] == '\x80' ? 0x20AC : static_cast<uint8_t>(text[start + i]);  // code page 1252's euro
     return TextPeek::Read;
 }
 

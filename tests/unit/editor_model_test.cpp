@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "hook/capture.h"
+#include "hook/clipboard.h"
 #include "hook/frame.h"
 #include "hook/hook_state.h"
 #include "shared/virtual_keys.h"
@@ -50,11 +52,20 @@ char TypedCharacter(uint8_t vk, FakeLayout layout, bool shift, bool caps, bool c
     return 0;
 }
 
+constexpr std::size_t kNoSelection = std::string::npos;
+
 struct Field {
     uintptr_t Window;
     std::string Text;
     std::size_t Caret = 0;
+    // The other end of the selection, kNoSelection for none; the selection
+    // made by the user (Shift with a move, Ctrl+A, a drag) since the focus came.
+    std::size_t Anchor = kNoSelection;
+    bool UserSelected = false;
+    bool HasCaret = true;  // false for a list: nothing is edited there
 };
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
 struct Pair {
     uint8_t Code;
@@ -134,8 +145,17 @@ struct EditorModel {
         system.Publish(s);
     }
 
+    // A selection the hook narrowed (SelectRange) is the control's at once.
+    uint32_t exposedStart = 0, exposedEnd = 0;
+    void TakeNarrowedSelection() {
+        if (system.SelectionStart == exposedStart && system.SelectionEnd == exposedEnd) return;
+        Focused().Anchor = system.SelectionStart;
+        Focused().Caret = system.SelectionEnd;
+    }
+
     // The fake's view of the thread just before an event reaches the hook.
     void Expose() {
+        TakeNarrowedSelection();
         system.Calls.clear();  // not looked at here; kept from growing
         system.NextHookCalls.clear();
         Field& f = Focused();
@@ -146,6 +166,61 @@ struct EditorModel {
         system.Caret = {f.Window, static_cast<int32_t>(f.Caret), 0};
         system.Peek = readable ? TextPeek::Read : TextPeek::Unreadable;
         system.CharacterBefore = f.Caret > 0 ? static_cast<uint8_t>(f.Text[f.Caret - 1]) : 0;
+        system.HasCaret = f.HasCaret;
+        system.ControlText = f.Text;
+        system.SelectionStart = static_cast<uint32_t>(std::min(f.Anchor, f.Caret));
+        system.SelectionEnd = static_cast<uint32_t>(f.Anchor == kNoSelection ? f.Caret : std::max(f.Anchor, f.Caret));
+        system.WindowSelection =
+            readable ? "" : f.Text.substr(system.SelectionStart, system.SelectionEnd - system.SelectionStart);
+        exposedStart = system.SelectionStart;
+        exposedEnd = system.SelectionEnd;
+    }
+
+    // Keys over a selection, and the keys that make one, as an edit control
+    // takes them. True when the key was taken here.
+    bool ApplyToSelection(Field& f, uint8_t vk) {
+        const bool moving = vk == kVkLeft || vk == kVkRight || vk == kVkHome || vk == kVkEnd;
+        if ((shift && moving) || (ctrl && vk == 'A')) {
+            if (f.Anchor == kNoSelection) f.Anchor = f.Caret;
+            if (ctrl && !shift) f.Anchor = 0;
+            f.Caret = vk == kVkLeft    ? f.Caret - (f.Caret > 0)
+                      : vk == kVkRight ? f.Caret + (f.Caret < f.Text.size())
+                      : vk == kVkHome  ? 0
+                                       : f.Text.size();
+            if (f.Anchor == f.Caret) f.Anchor = kNoSelection;
+            f.UserSelected = true;
+            return true;
+        }
+        if (f.Anchor == kNoSelection) return false;
+        const std::size_t lo = std::min(f.Anchor, f.Caret), hi = std::max(f.Anchor, f.Caret);
+        if (moving || vk == 0x08 || vk == kVkDelete || TypedCharacter(vk, layout, shift, caps, ctrl, alt) != 0) {
+            f.Anchor = kNoSelection;
+            if (vk == kVkLeft || vk == kVkRight) {
+                f.Caret = vk == kVkLeft ? lo : hi;
+                return true;
+            }
+            if (moving) return false;
+            f.Text.erase(lo, hi - lo);
+            f.Caret = lo;
+            return vk == 0x08 || vk == kVkDelete;
+        }
+        return false;
+    }
+
+    // A selection the program makes, as a dialog does for the field it gives the focus.
+    void SelectByProgram(std::size_t from, std::size_t to) {
+        Field& f = Focused();
+        f.Anchor = from == to ? kNoSelection : from;
+        f.Caret = to;
+        f.UserSelected = false;
+        history += " sel" + std::to_string(from) + "-" + std::to_string(to);
+    }
+
+    // A drag with the mouse.
+    void SelectByMouse(std::size_t from, std::size_t to) {
+        OnMouseMessage(state, 0x201);
+        SelectByProgram(from, to);
+        Focused().UserSelected = true;
     }
 
     // What the application does with a key that reached it.
@@ -169,6 +244,7 @@ struct EditorModel {
             caps = !caps;
             return;
         }
+        if (ApplyToSelection(f, vk)) return;
         if (vk == 0x08) {
             if (f.Caret > 0) f.Text.erase(--f.Caret, 1);
             return;
@@ -210,6 +286,7 @@ struct EditorModel {
         Expose();
         const intptr_t scan = typedByHook ? 0 : static_cast<intptr_t>((0x80u | (vk & 0x7Fu)) << 16);
         const int32_t result = HandleKeyEvent(state, platform, 0, vk, flags | scan);
+        TakeNarrowedSelection();
         if (result == 0) Apply(vk, flags);
         return result;
     }
@@ -238,6 +315,7 @@ struct EditorModel {
         history += " click@" + std::to_string(at);
         OnMouseMessage(state, 0x201);
         Focused().Caret = at;
+        Focused().Anchor = kNoSelection;
         OnMouseMessage(state, 0x202);
     }
 
@@ -246,6 +324,19 @@ struct EditorModel {
         OnMouseMessage(state, 0x201);
         focus = field;
         Focused().Caret = at;
+        Focused().Anchor = kNoSelection;
+        Focused().UserSelected = false;
+    }
+
+    // Tab: the application moves the focus to the other field and selects
+    // its whole text, as a dialog does.
+    void TabInto(std::size_t field) {
+        Event(0x09, kDown);
+        DeliverTyped();
+        focus = field;
+        Focused().UserSelected = false;
+        if (!Focused().Text.empty()) SelectByProgram(0, Focused().Text.size());
+        Event(0x09, kUp);
     }
 
     void EuroKey() {
@@ -269,6 +360,11 @@ struct EditorModel {
         const Field& now = fields[focusBefore];
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (i != focusBefore && fields[i].Text != before[i].Text) failure = "another field changed";
+        const Field& was = before[focusBefore];
+        if (was.Anchor != kNoSelection || !was.HasCaret) {
+            CheckSelection(was, now, atKey, result, clipboardText, clipboard);
+            return;
+        }
         if (now.Text == text) {
             if (result == 0 && (system.ClipboardText != clipboard || system.ClipboardHasText != clipboardText))
                 failure = "the clipboard changed under a key let through";
@@ -290,6 +386,59 @@ struct EditorModel {
             return;
         }
         ++converted;
+    }
+
+    // What a selection must become: its amount, without the spaces and tabs
+    // beside it, replaced by the conversion; "" where it must stay as it is.
+    // The number a selected text holds is the clipboard reading's (tested
+    // on its own); what is replaced, and when, is what is checked here.
+    std::string SelectionConverted(const Field& f, const SettingsSnapshot& s) const {
+        if (!f.HasCaret || !f.UserSelected || (!readable && !system.ClipboardRestorable)) return "";
+        const std::size_t lo = std::min(f.Anchor, f.Caret), hi = std::max(f.Anchor, f.Caret);
+        std::size_t a = lo, b = hi;
+        while (a < b && IsBlankChar(f.Text[a])) ++a;
+        while (b > a && IsBlankChar(f.Text[b - 1])) --b;
+        // Blanks are kept only where the selection can be narrowed; a number
+        // on screen that goes on past it is seen only where the text is read.
+        if (!readable && (a != lo || b != hi)) return "";
+        if (readable && ((a > 0 && IsNumberChar(f.Text[a - 1])) || (b < f.Text.size() && IsNumberChar(f.Text[b]))))
+            return "";
+        HookState reading = InitialHookState();
+        reading.Settings = s;
+        TextAmount where{};
+        const std::string selected = f.Text.substr(a, b - a);
+        if (ParseClipboardText(reading, selected.data(), selected.size(), &where) != ClipboardReading::Amount)
+            return "";
+        for (uint32_t named : where.Named)
+            if (named != 0 && named != SourceCurrency(s)) return "";
+        uint64_t amount = 0;
+        for (int slot = 0; slot < kIntegerSlotCount && reading.Amount.Slots[slot] != kEmptySlot; ++slot)
+            amount = amount * 10 + (reading.Amount.Slots[slot] - '0');
+        amount = amount * 100 + (reading.Amount.Slots[16] - '0') * 10 + (reading.Amount.Slots[17] - '0');
+        uint64_t whole = 0;
+        uint32_t cents = 0;
+        if (!Convert(s, amount, &whole, &cents)) return "";
+        return f.Text.substr(0, a) + Format(s, whole, cents) + f.Text.substr(b);
+    }
+
+    void CheckSelection(const Field& was, const Field& now, const SettingsSnapshot& s, int32_t result,
+                        bool clipboardText, const std::string& clipboard) {
+        if (system.ClipboardHasText != clipboardText || system.ClipboardText != clipboard)
+            failure = "the clipboard changed with a selection or no caret; latest keys:" + history;
+        if (!was.HasCaret && result != 0) failure = "the euro key was taken where nothing is edited";
+        const std::string expected = SelectionConverted(was, s);
+        const bool declined = s.ConfirmOn && !system.AnswerYes;
+        const std::size_t lo = std::min(was.Anchor, was.Caret);
+        const std::size_t hi = was.Anchor == kNoSelection ? was.Caret : std::max(was.Anchor, was.Caret);
+        const std::string shown = "'" + was.Text.substr(0, lo) + "[" + was.Text.substr(lo, hi - lo) + "]" +
+                                  was.Text.substr(hi) + "' became '" + now.Text + "', expected ";
+        if (expected.empty() || declined) {
+            if (now.Text != was.Text) failure = shown + "no change; latest keys:" + history;
+        } else if (now.Text != expected) {
+            failure = shown + "'" + expected + "'; latest keys:" + history;
+        } else {
+            ++converted;
+        }
     }
 
     std::string Format(const SettingsSnapshot& s, uint64_t whole, uint32_t cents) const {
@@ -319,7 +468,11 @@ struct EditorModel {
 // layout, ":" Shift+semicolon, capitals with Shift), "S4" Shift with the
 // main-row 4, "k4" the main-row 4 alone, "#5" keypad 5, "d" the keypad decimal key, "<" a backspace,
 // "E" the euro key, "+E" Shift with it, "@N" a click before character N, "F@N" a click into the
-// other field before character N, "x" Delete, "^" a Ctrl tap.
+// other field before character N, "x" Delete, "^" a Ctrl tap; selections:
+// "+L", "+R", "+H" Shift with Left, Right, Home, "^A" Ctrl+A, "s:A-B" a drag
+// over characters A to B, "P:A-B" a selection the program makes, "TAB" into
+// the other field with its text selected, "list" a click into a list,
+// "=TEXT" the text set by the program.
 void Play(EditorModel& m, const std::vector<std::string>& script) {
     for (const std::string& token : script) {
         if (token.rfind("t:", 0) == 0) {
@@ -351,6 +504,25 @@ void Play(EditorModel& m, const std::vector<std::string>& script) {
             m.Key(kVkDelete);
         } else if (token == "^") {
             m.Key(kVkControl);
+        } else if (token == "^A") {
+            m.Event(kVkControl, kDown);
+            m.Key('A');
+            m.Event(kVkControl, kUp);
+        } else if (token.size() == 2 && token[0] == '+') {  // Shift with Left, Right, Home
+            m.Key(token[1] == 'L' ? kVkLeft : token[1] == 'R' ? kVkRight : kVkHome, true);
+        } else if (token.rfind("s:", 0) == 0 || token.rfind("P:", 0) == 0) {
+            const std::size_t dash = token.find('-');
+            const std::size_t from = std::stoul(token.substr(2, dash - 2)), to = std::stoul(token.substr(dash + 1));
+            if (token[0] == 's') m.SelectByMouse(from, to);
+            else m.SelectByProgram(from, to);
+        } else if (token[0] == '=') {  // the program sets the text
+            m.Focused().Text = token.substr(1);
+            m.Focused().Caret = m.Focused().Text.size();
+        } else if (token == "TAB") {
+            m.TabInto(1 - m.focus);
+        } else if (token == "list") {
+            m.fields.push_back({0x9ABC, "item", 0, kNoSelection, false, false});
+            m.ClickInto(m.fields.size() - 1, 0);
         } else if (token[0] == '@') {
             m.Click(std::stoul(token.substr(1)));
         } else if (token.rfind("F@", 0) == 0) {
@@ -405,6 +577,27 @@ const FaultRow kFaultRows[] = {
     {"Delete, unreadable", {"t:12", "x", "t:3", "E"}, "123", FakeLayout::Us, false},
     {"Ctrl after a converted result", {"t:100", "E", "t:5", "E"}, "15,245"},
     {"Ctrl after a converted result, unreadable", {"t:100", "E", "t:5", "E"}, "15,245", FakeLayout::Us, false},
+    // Selections (issue 18): only the user's, only the number, nothing where
+    // nothing is edited; the clipboard is checked after each.
+    {"a selected number", {"t:Total 100 francs", "@9", "+L", "+L", "+L", "E"}, "Total 15,24 francs"},
+    {"a selected number, unreadable",
+     {"t:Total 100 francs", "@9", "+L", "+L", "+L", "E"},
+     "Total 15,24 francs",
+     FakeLayout::Us,
+     false},
+    {"a word and its space", {"t:ab 250 cd", "s:3-7", "E"}, "ab 38,11 cd"},
+    {"a word and its space, unreadable", {"t:ab 250 cd", "s:3-7", "E"}, "ab 250 cd", FakeLayout::Us, false},
+    {"a tab before", {"=a\t100", "s:1-5", "E"}, "a\t15,24"},
+    {"Ctrl+A", {"t:100", "^A", "E"}, "15,24"},
+    {"Shift+Home", {"t:x 12", "+H", "E"}, "x 12"},  // "x" is no currency: refused
+    {"part of a longer number", {"t:1250", "s:1-4", "E"}, "1250"},
+    {"part of a longer number, unreadable", {"t:1250", "s:1-4", "E"}, "138,11", FakeLayout::Us, false},
+    {"selected by the program", {"t:100", "P:0-3", "E", "t:5"}, "1005"},
+    {"tabbed into", {"t:100", "TAB", "t:7", "TAB", "E", "t:5"}, "1005"},
+    {"tabbed into, unreadable", {"t:100", "TAB", "t:7", "TAB", "E", "t:5"}, "1005", FakeLayout::Us, false},
+    {"selected, then tabbed back into", {"t:100", "+L", "TAB", "TAB", "E"}, "100"},
+    {"a list has no caret", {"list", "E"}, "item"},
+    {"a list, unreadable", {"list", "E"}, "item", FakeLayout::Us, false},
     // The euro key with a modifier is that chord (Shift+End selects).
     {"Shift with the euro key", {"t:ab 100", "+E"}, "ab 100"},
     {"Shift with the euro key, unreadable", {"t:ab 100", "+E"}, "ab 100", FakeLayout::Us, false},
@@ -540,6 +733,35 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
             m.Key(kVkHome);
             for (int i = 0; i < 40; ++i) m.Key(kVkDelete);
             caretMoved();
+        }
+        if (random() % 25 == 0) {
+            // A selection, and the euro key over it.
+            const std::size_t size = m.Focused().Text.size();
+            const uint64_t how = random() % 8;
+            if (how == 0) {
+                static const uint8_t kMoves[] = {kVkLeft, kVkRight, kVkHome, kVkEnd};
+                for (uint64_t i = 1 + random() % 4; i > 0; --i) m.Key(kMoves[random() % 4], true);
+            } else if (how == 1) {
+                m.Event(kVkControl, kDown);
+                m.Key('A');
+                m.Event(kVkControl, kUp);
+            } else if (how <= 3) {
+                m.SelectByMouse(random() % (size + 1), random() % (size + 1));
+            } else if (how >= 6) {
+                // A double click on the number before the caret: it and the space after it.
+                const Field& f = m.Focused();
+                std::size_t from = f.Caret;
+                while (from > 0 && IsNumberChar(f.Text[from - 1])) --from;
+                m.SelectByMouse(from, f.Caret + (f.Caret < size && f.Text[f.Caret] == ' '));
+            } else if (how == 4) {
+                m.TabInto(1 - m.focus);
+            } else {
+                m.system.ClipboardRestorable = random() % 3 != 0;
+            }
+            m.EuroKey();
+            if (m.Focused().Anchor != kNoSelection) m.Key(kVkRight);
+            caretMoved();
+            continue;
         }
         const uint64_t pick = random() % 100;
         const bool shift = random() % 4 == 0;
