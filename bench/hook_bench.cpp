@@ -64,6 +64,8 @@ void SelectNothing(void*, uint32_t, uint32_t) {}
 bool NothingToKeep(void*) { return true; }
 bool NothingChanged(void*) { return false; }
 bool NumLockOn(void*) { return true; }
+void SendNothing(void*) {}
+bool HasTheKeyboard(void*, uintptr_t) { return true; }
 uint16_t KeypadPeriod(void*) { return u'.'; }
 
 HookPlatform NoOpPlatform(Counts& counts) {
@@ -97,6 +99,8 @@ HookPlatform NoOpPlatform(Counts& counts) {
         .RestoreClipboard = NothingToKeep,
         .IsNumLockOn = NumLockOn,
         .KeypadDecimalCharacter = KeypadPeriod,
+        .SendComposed = SendNothing,
+        .HasKeyboard = HasTheKeyboard,
     };
 }
 

@@ -48,9 +48,16 @@ inline constexpr int kHeldKeyCapacity = 1024;  // keys typed ahead; beyond that 
 // (the focus moved to another program, say): the held keys are typed again.
 inline constexpr uint32_t kTypeAheadPatienceMs = 1000;
 
+// What the first key of each batch sent at once starts: the keys of one
+// batch reach the application one after the other, in order.
+inline constexpr uint8_t kContinuesBatch = 0;
+inline constexpr uint8_t kStartsResult = 1;
+inline constexpr uint8_t kStartsReplay = 2;
+
 struct SentKey {
     uint8_t VirtualKey;
     uint8_t Release;
+    uint8_t Starts;  // kContinuesBatch, kStartsResult or kStartsReplay
 };
 
 // A key event as it came, enough to type it again.
@@ -69,6 +76,10 @@ struct TypeAheadRecord {
     uint16_t HeldFirst;
     uint16_t HeldCount;
     uint32_t LastProgressMs;  // when the oldest sent key was sent, or the latest one came back
+    uint8_t BatchOpen;        // keys recorded since the batch was last sent
+    uint8_t InResult;         // the keys coming back are a result's
+    uint8_t Abandoned;        // the result's window lost the keyboard: the rest of its presses are dropped
+    uintptr_t ResultWindow;   // the window the latest result was typed into
 };
 
 // KeyScan's answers for the characters of a number ("0123456789.,"), kept

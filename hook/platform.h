@@ -60,7 +60,9 @@ struct HookPlatform {
     bool (*LayoutTypesEuroWithCtrlAltE)(void* context);
     // A synthesised key event that carries a character instead of a key
     // (KEYEVENTF_UNICODE), for what the layout cannot type. It joins the
-    // input after the key events before it, as they do.
+    // input after the key events before it, as they do. KeyEvent,
+    // CharacterEvent and ReplayKey only add their event to the keys being
+    // composed: SendComposed sends them.
     void (*CharacterEvent)(void* context, uint16_t character, bool release);
     void (*Beep)(void* context);
 
@@ -112,6 +114,13 @@ struct HookPlatform {
     // key types when it does.
     bool (*IsNumLockOn)(void* context);
     uint16_t (*KeypadDecimalCharacter)(void* context);
+
+    // The key events composed since the last call, sent in one go: no other
+    // input comes between them.
+    void (*SendComposed)(void* context);
+    // Whether the window has the keyboard: it is the focus window of this
+    // thread, and this thread's window is in the foreground.
+    bool (*HasKeyboard)(void* context, uintptr_t window);
 };
 
 // The calls through the seam, so that call sites need not pass Context.
@@ -170,4 +179,8 @@ inline bool RestoreClipboard(const HookPlatform& platform) { return platform.Res
 inline bool IsNumLockOn(const HookPlatform& platform) { return platform.IsNumLockOn(platform.Context); }
 inline uint16_t KeypadDecimalCharacter(const HookPlatform& platform) {
     return platform.KeypadDecimalCharacter(platform.Context);
+}
+inline void SendComposed(const HookPlatform& platform) { platform.SendComposed(platform.Context); }
+inline bool HasKeyboard(const HookPlatform& platform, uintptr_t window) {
+    return platform.HasKeyboard(platform.Context, window);
 }

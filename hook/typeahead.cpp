@@ -22,20 +22,47 @@ bool IsOldestSent(const TypeAheadRecord& record, uint32_t virtualKey, intptr_t l
 
 bool CanTypeAgain(uint32_t virtualKey) { return virtualKey != 0 && virtualKey < 0xFF && virtualKey != kVkPacket; }
 
-void RecordSent(TypeAheadRecord& record, const HookPlatform& platform, uint8_t virtualKey, bool release) {
+void RecordSent(TypeAheadRecord& record, const HookPlatform& platform, uint8_t virtualKey, bool release,
+                uint8_t starts) {
     if (record.SentCount == kSentKeyCapacity) {
         record.SentOverflow = 1;
         return;
     }
     if (record.SentCount == 0) record.LastProgressMs = Milliseconds(platform);
-    record.Sent[(record.SentFirst + record.SentCount) % kSentKeyCapacity] = {virtualKey, static_cast<uint8_t>(release)};
+    record.Sent[(record.SentFirst + record.SentCount) % kSentKeyCapacity] = {
+        virtualKey, static_cast<uint8_t>(release), record.BatchOpen ? kContinuesBatch : starts};
+    record.BatchOpen = 1;
     ++record.SentCount;
+}
+
+void SendBatch(TypeAheadRecord& record, const HookPlatform& platform) {
+    SendComposed(platform);
+    record.BatchOpen = 0;
+}
+
+// The oldest sent key has come back: true when it is to be dropped, a press
+// of a result whose window no longer has the keyboard. Releases always pass,
+// so that no key stays down.
+bool TakeOldestSent(TypeAheadRecord& record, const HookPlatform& platform, uint32_t now) {
+    const SentKey key = record.Sent[record.SentFirst];
+    record.SentFirst = static_cast<uint16_t>((record.SentFirst + 1) % kSentKeyCapacity);
+    --record.SentCount;
+    record.LastProgressMs = now;
+    if (key.Starts != kContinuesBatch) {
+        record.InResult = key.Starts == kStartsResult;
+        record.Abandoned = 0;
+    }
+    if (key.Release) return false;
+    if (record.InResult && !record.Abandoned && !HasKeyboard(platform, record.ResultWindow)) record.Abandoned = 1;
+    return record.Abandoned != 0;
 }
 
 void ForgetSent(TypeAheadRecord& record) {
     record.SentFirst = 0;
     record.SentCount = 0;
     record.SentOverflow = 0;
+    record.InResult = 0;
+    record.Abandoned = 0;
 }
 
 // Types the held keys again, oldest first, up to and including the next
@@ -47,10 +74,11 @@ void ReplayUpToTheEuroKey(HookState& state, const HookPlatform& platform) {
         const HeldKey key = record.Held[record.HeldFirst];
         record.HeldFirst = static_cast<uint16_t>((record.HeldFirst + 1) % kHeldKeyCapacity);
         --record.HeldCount;
-        RecordSent(record, platform, key.VirtualKey, key.Release != 0);
+        RecordSent(record, platform, key.VirtualKey, key.Release != 0, kStartsReplay);
         ReplayKey(platform, key.VirtualKey, key.Extended != 0, key.Release != 0);
         if (!key.Release && key.VirtualKey == state.Settings.EuroKey) break;
     }
+    SendBatch(record, platform);
 }
 
 void Hold(TypeAheadRecord& record, uint32_t virtualKey, intptr_t lParam) {
@@ -64,13 +92,18 @@ void Hold(TypeAheadRecord& record, uint32_t virtualKey, intptr_t lParam) {
 }  // namespace
 
 void SendKey(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release) {
-    RecordSent(state.TypeAhead, platform, virtualKey, release);
+    RecordSent(state.TypeAhead, platform, virtualKey, release, kStartsResult);
     KeyEvent(platform, virtualKey, release);
 }
 
 void SendCharacter(HookState& state, const HookPlatform& platform, uint16_t character, bool release) {
-    RecordSent(state.TypeAhead, platform, kVkPacket, release);
+    RecordSent(state.TypeAhead, platform, kVkPacket, release, kStartsResult);
     CharacterEvent(platform, character, release);
+}
+
+void SendResult(HookState& state, const HookPlatform& platform, uintptr_t window) {
+    state.TypeAhead.ResultWindow = window;
+    SendBatch(state.TypeAhead, platform);
 }
 
 bool HoldTypedAhead(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
@@ -85,12 +118,7 @@ bool HoldTypedAhead(HookState& state, const HookPlatform& platform, uint32_t vir
     if (record.SentCount == 0) ReplayUpToTheEuroKey(state, platform);
     if (record.SentCount == 0) return false;
 
-    if (IsOldestSent(record, virtualKey, lParam)) {
-        record.SentFirst = static_cast<uint16_t>((record.SentFirst + 1) % kSentKeyCapacity);
-        --record.SentCount;
-        record.LastProgressMs = now;
-        return false;
-    }
+    if (IsOldestSent(record, virtualKey, lParam)) return TakeOldestSent(record, platform, now);
     if (!CanTypeAgain(virtualKey)) return false;
     if (record.HeldCount == kHeldKeyCapacity) {
         // No room: stop waiting and type the oldest held keys again now.

@@ -110,6 +110,9 @@ int32_t TypeResult(HookState& state, const HookPlatform& platform) {
         Repaint(platform, focus);
         if (!yes) return DeclineConversion(state, platform);
     }
+    // The keys go to whichever window has the keyboard when they arrive:
+    // typed only where the amount is, all at once after this look.
+    if (!HasKeyboard(platform, focus)) return DeclineConversion(state, platform);
     if (IsCapsLockOn(platform)) {
         TAPKEY(state, platform, kVkCapital);
         TAPKEY(state, platform, kVkShift);
@@ -133,6 +136,7 @@ int32_t TypeResult(HookState& state, const HookPlatform& platform) {
     // This last press empties the capture once the typed keys come back, so
     // the next euro key cannot convert the typed result again.
     TAPKEY(state, platform, kVkControl);
+    SendResult(state, platform, focus);
     Beep(platform);
     // The caret stands after the typed result, a number like any other.
     LoseCapture(state);

@@ -48,7 +48,31 @@ void Repaint(void*, uintptr_t window) { UpdateWindow(reinterpret_cast<HWND>(wind
 
 bool IsCapsLockOn(void*) { return (GetKeyState(VK_CAPITAL) & 1) != 0; }
 
-void KeyEvent(void*, uint8_t virtualKey, bool release) { keybd_event(virtualKey, 0, release ? KEYEVENTF_KEYUP : 0, 0); }
+// The key events of a result, composed here and sent by one SendInput: a
+// key typed or a window switched meanwhile cannot come between them. Static,
+// since the hook allocates nothing; a longer run is sent in parts.
+constexpr UINT kComposedCapacity = 640;
+INPUT Composed[kComposedCapacity];
+UINT ComposedCount = 0;
+
+void SendComposed(void*) {
+    if (ComposedCount > 0) SendInput(ComposedCount, Composed, sizeof(INPUT));
+    ComposedCount = 0;
+}
+
+// Scan code 0, like every key the hook synthesises, so that it can be told
+// from the user's own keys.
+void Compose(WORD virtualKey, WORD scan, DWORD flags) {
+    if (ComposedCount == kComposedCapacity) SendComposed(nullptr);
+    INPUT& input = Composed[ComposedCount++];
+    input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = scan;
+    input.ki.dwFlags = flags;
+}
+
+void KeyEvent(void*, uint8_t virtualKey, bool release) { Compose(virtualKey, 0, release ? KEYEVENTF_KEYUP : 0); }
 
 // VkKeyScanExW gives the key in the low byte and the shift state in the
 // high one: 2 Ctrl, 4 Alt, 1 Shift; -1 when the layout has no key for it.
@@ -59,12 +83,7 @@ bool LayoutTypesEuroWithCtrlAltE(void*) {
 }
 
 void CharacterEvent(void*, uint16_t character, bool release) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = 0;
-    input.ki.wScan = character;
-    input.ki.dwFlags = KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0);
-    SendInput(1, &input, sizeof input);
+    Compose(0, character, KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0));
 }
 
 void Beep(void*) { MessageBeep(MB_ICONASTERISK); }
@@ -102,7 +121,7 @@ void EmptyAndCloseClipboard(void*) {
 uint32_t Milliseconds(void*) { return GetTickCount(); }
 
 void ReplayKey(void*, uint8_t virtualKey, bool extended, bool release) {
-    keybd_event(virtualKey, 0, (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (release ? KEYEVENTF_KEYUP : 0), 0);
+    Compose(virtualKey, 0, (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (release ? KEYEVENTF_KEYUP : 0));
 }
 
 void CloseClipboardText(void*) {
@@ -259,6 +278,12 @@ uint16_t KeypadDecimalCharacter(void*) {
     return character != 0 ? static_cast<uint16_t>(character) : u'.';
 }
 
+bool HasKeyboard(void*, uintptr_t window) {
+    HWND foreground = GetForegroundWindow();
+    return window != 0 && reinterpret_cast<HWND>(window) == GetFocus() && foreground != nullptr &&
+           GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
+}
+
 const HookPlatform Win32Platform = {
     .Context = nullptr,
     .ReadSettings = ReadSettings,
@@ -289,6 +314,8 @@ const HookPlatform Win32Platform = {
     .RestoreClipboard = RestoreClipboard,
     .IsNumLockOn = IsNumLockOn,
     .KeypadDecimalCharacter = KeypadDecimalCharacter,
+    .SendComposed = SendComposed,
+    .HasKeyboard = HasKeyboard,
 };
 
 // Runs on every mouse message of every hooked thread: it only notes a

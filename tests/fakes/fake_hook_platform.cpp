@@ -44,15 +44,14 @@ bool IsCapsLockOn(void* context) {
 
 void KeyEvent(void* context, uint8_t virtualKey, bool release) {
     SystemOf(context).Calls.push_back("KeyEvent");
-    SystemOf(context).Keys.push_back({virtualKey, release});
-    SystemOf(context).Injected.push_back({virtualKey, release, false, false});
+    SystemOf(context).Composed.push_back({{virtualKey, release}, {virtualKey, release, false, false}});
 }
 
 uint32_t Milliseconds(void* context) { return SystemOf(context).Clock; }
 
 void ReplayKey(void* context, uint8_t virtualKey, bool extended, bool release) {
     SystemOf(context).Calls.push_back("ReplayKey");
-    SystemOf(context).Injected.push_back({virtualKey, release, true, extended});
+    SystemOf(context).Composed.push_back({{}, {virtualKey, release, true, extended}});
 }
 
 bool LayoutTypesEuroWithCtrlAltE(void* context) {
@@ -62,8 +61,7 @@ bool LayoutTypesEuroWithCtrlAltE(void* context) {
 
 void CharacterEvent(void* context, uint16_t character, bool release) {
     SystemOf(context).Calls.push_back("CharacterEvent");
-    SystemOf(context).Keys.push_back({kVkPacket, release, character});
-    SystemOf(context).Injected.push_back({kVkPacket, release, false, false});
+    SystemOf(context).Composed.push_back({{kVkPacket, release, character}, {kVkPacket, release, false, false}});
 }
 
 void Beep(void* context) {
@@ -199,6 +197,22 @@ bool IsNumLockOn(void* context) {
 
 uint16_t KeypadDecimalCharacter(void* context) { return SystemOf(context).KeypadDecimal; }
 
+void SendComposed(void* context) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("SendComposed");
+    for (const FakeHookSystem::ComposedEvent& event : system.Composed) {
+        if (!event.Sent.Replayed) system.Keys.push_back(event.Key);
+        system.Injected.push_back(event.Sent);
+    }
+    system.Composed.clear();
+}
+
+bool HasKeyboard(void* context, uintptr_t window) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("HasKeyboard");
+    return system.Foreground && window == system.Focus;
+}
+
 }  // namespace
 
 int16_t FakeKeyScan(FakeLayout layout, char character) {
@@ -245,6 +259,8 @@ HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
         .RestoreClipboard = RestoreClipboard,
         .IsNumLockOn = IsNumLockOn,
         .KeypadDecimalCharacter = KeypadDecimalCharacter,
+        .SendComposed = SendComposed,
+        .HasKeyboard = HasKeyboard,
     };
 }
 

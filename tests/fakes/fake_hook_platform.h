@@ -53,11 +53,19 @@ struct FakeHookSystem {
     // may enter the frame again, as a second registration of the same
     // procedure does.
     std::function<void(int32_t code, uintptr_t wParam, intptr_t lParam)> NextHook;
-    std::vector<KeyEventRecord> Keys;   // through KeyEvent
-    std::vector<InjectedKey> Injected;  // through KeyEvent and ReplayKey
-    uint32_t Clock = 0;                 // what Milliseconds gives
+    // What KeyEvent, CharacterEvent and ReplayKey composed, not yet sent.
+    struct ComposedEvent {
+        KeyEventRecord Key;
+        InjectedKey Sent;
+    };
+    std::vector<ComposedEvent> Composed;
+    // What SendComposed sent: the typed keys, and those with the replayed ones.
+    std::vector<KeyEventRecord> Keys;
+    std::vector<InjectedKey> Injected;
+    uint32_t Clock = 0;  // what Milliseconds gives
 
     uintptr_t Focus = 0x1234;
+    bool Foreground = true;  // the hooked thread's window is the foreground one
     bool AnswerYes = true;
     // Runs while the question is open: the keys that answer it, and whatever
     // the controller publishes meanwhile.

@@ -190,6 +190,25 @@ TEST(TypeAhead, KeysThatNeverComeBackHoldTheKeyboardOnlyForAWhile) {
     }
 }
 
+// A window brought to the front while the result comes back: the keys
+// already queued still reach this thread, and from the switch on none of
+// the result's presses lands anywhere. A switch before the euro key is taken
+// leaves the amount as it was.
+TEST(TypeAhead, NoKeyOfAResultLandsOnceItsWindowHasLostTheKeyboard) {
+    // 100 End is 8 events; its result 18 more.
+    for (int switchAt = 0; switchAt <= 8 + 18; ++switchAt) {
+        SCOPED_TRACE(switchAt);
+        Application app(kDefaultSnapshot);
+        app.Type("100E");
+        for (int i = 0; i < switchAt + 6 && !app.Queue.empty(); ++i) app.TakeOne();  // the amount's 6 events first
+        app.system.Foreground = false;
+        const std::string atSwitch = app.Text;
+        app.TakeAll();
+        EXPECT_EQ(app.Text, switchAt <= 1 ? "100" : atSwitch);
+        EXPECT_EQ(app.state.TypeAhead.SentCount, 0);
+    }
+}
+
 // More keys typed ahead than the record can hold: none is lost, and the
 // record never grows past its size.
 TEST(TypeAhead, MoreKeysAheadThanTheRecordHoldsAreAllTyped) {

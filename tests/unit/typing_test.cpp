@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,9 +191,9 @@ TEST_F(TypingTest, YesTypesAfterTheQuestionAndTheRepaint) {
     SetResult(state, "15", "24", 3);
     system.AnswerYes = true;
     EXPECT_EQ(TypeResult(state, platform), 1);
-    ASSERT_GE(system.Calls.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(system.Calls.begin(), system.Calls.begin() + 4),
-              (std::vector<std::string>{"FocusWindow", "AskYesNo", "Repaint", "IsCapsLockOn"}));
+    ASSERT_GE(system.Calls.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(system.Calls.begin(), system.Calls.begin() + 5),
+              (std::vector<std::string>{"FocusWindow", "AskYesNo", "Repaint", "HasKeyboard", "IsCapsLockOn"}));
     EXPECT_EQ(system.Repainted, std::vector<uintptr_t>{system.Focus});
     EXPECT_EQ(KeyText(system.Keys), "<<<15,24^");
 }
@@ -207,6 +209,49 @@ TEST_F(TypingTest, NoTypesNothingBeepsAndSwallowsTheKey) {
     EXPECT_EQ(state.Amount.KeyCount, 0);
     EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
     EXPECT_STREQ(state.ConfirmText, kConfirmTextAtRest);
+}
+
+// The keys go wherever the keyboard is when they arrive: with the amount's
+// window no longer in front, or another window given the focus while the
+// question was open, nothing is typed and the amount stays as it was.
+TEST_F(TypingTest, NothingIsTypedOnceTheAmountsWindowHasLostTheKeyboard) {
+    struct Row {
+        const char* What;
+        bool Confirm;
+        bool ForegroundBefore;
+        std::function<void(FakeHookSystem&)> WhileAsking;
+    };
+    const Row rows[] = {
+        {"another program in front before the euro key was taken", false, false, nullptr},
+        {"another program brought to the front during the question", true, true,
+         [](FakeHookSystem& s) { s.Foreground = false; }},
+        {"the focus moved to another window during the question", true, true,
+         [](FakeHookSystem& s) { s.Focus = 0x9999; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        system = FakeHookSystem{};
+        system.Foreground = row.ForegroundBefore;
+        if (row.WhileAsking) system.WhileAsking = [&] { row.WhileAsking(system); };
+        state = InitialHookState();
+        state.Settings.ConfirmOn = row.Confirm;
+        SetResult(state, "15", "24", 3);
+        EXPECT_EQ(TypeResult(state, platform), 1);
+        EXPECT_TRUE(system.Keys.empty());
+        EXPECT_TRUE(system.Composed.empty());
+        EXPECT_EQ(system.Beeps, 1);
+        EXPECT_EQ(state.TypeAhead.SentCount, 0);
+    }
+}
+
+// The whole result leaves in one go, after the look at the keyboard.
+TEST_F(TypingTest, TheResultIsSentInOneGo) {
+    SetResult(state, "15", "24", 3);
+    TypeResult(state, platform);
+    EXPECT_EQ(std::count(system.Calls.begin(), system.Calls.end(), "SendComposed"), 1);
+    EXPECT_LT(std::find(system.Calls.begin(), system.Calls.end(), "HasKeyboard"),
+              std::find(system.Calls.begin(), system.Calls.end(), "KeyEvent"));
+    EXPECT_EQ(KeyText(system.Keys), "<<<15,24^");
 }
 
 // The typed result comes back through the hook like typed keys.
