@@ -287,8 +287,10 @@ TEST(Convert, RandomAmountsAndRatesOverTheWholeCapturableRange) {
 // part of its result would reach 10^16 first. Since the rounded result grows
 // with the amount, the bound comes from solving the closed form of the
 // rounding for the first result with 17 digits.
+constexpr uint64_t kLargestTypable = 999999999999999999ULL;  // 9999999999999999,99
+
 uint64_t LargestAcceptedAmount(const Pair& pair) {
-    const u128 typable = 999999999999999999ULL;
+    const u128 typable = kLargestTypable;
     const u128 scale = static_cast<uint32_t>(pair.Scale);
     const u128 rate = static_cast<uint32_t>(pair.Rate);
     const u128 hundredthsLimit = u128(exact_conversion::kWholeLimit) * 100;
@@ -361,7 +363,7 @@ TEST(Convert, LaterCurrenciesWorkedByHand) {
             const uint64_t largest = LargestAcceptedAmount({choice->ConversionCode, choice->Scale, choice->Rate});
             EXPECT_EQ(ConvertWith(command, largest), command == c.IntoEuro ? c.LargestIntoEuro : c.LargestOutOfEuro);
             // One hundredth more is refused, unless nothing more can be typed.
-            if (largest < 999999999999999999ULL) {
+            if (largest < kLargestTypable) {
                 EXPECT_EQ(ConvertWith(command, largest + 1), "refused");
             }
         }
