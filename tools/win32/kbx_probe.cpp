@@ -30,6 +30,7 @@ constexpr DWORD kBlockSize = 4096;
 constexpr char kControllerClass[] = "KAMBRELIX";
 constexpr char kKeylogClass[] = "KBXKEYLOG";
 constexpr char kHostClass[] = "KBXHOST";
+constexpr char kHolderClass[] = "KBXHOLD";
 
 // ---------------------------------------------------------------- helpers
 
@@ -430,20 +431,26 @@ int CmdWaitNoWindow(const char* className, const char* title, DWORD timeoutMs) {
 
 struct WindowCount {
     const char* ClassName;
+    const char* Title;  // empty: any title
     int Count;
 };
 
 BOOL CALLBACK CountWindow(HWND window, LPARAM context) {
     WindowCount* count = reinterpret_cast<WindowCount*>(context);
-    char className[256];
-    if (GetClassNameA(window, className, sizeof className) > 0 && std::strcmp(className, count->ClassName) == 0)
-        ++count->Count;
+    char className[256], title[256];
+    if (GetClassNameA(window, className, sizeof className) == 0 || std::strcmp(className, count->ClassName) != 0)
+        return TRUE;
+    if (count->Title[0] != '\0' &&
+        (GetWindowTextA(window, title, sizeof title) == 0 || std::strcmp(title, count->Title) != 0))
+        return TRUE;
+    ++count->Count;
     return TRUE;
 }
 
-// window-count CLASS: how many top-level windows of that class exist.
-int CmdWindowCount(const char* className) {
-    WindowCount count = {className, 0};
+// window-count CLASS [TITLE]: how many top-level windows of that class (and
+// title) exist.
+int CmdWindowCount(const char* className, const char* title) {
+    WindowCount count = {className, title, 0};
     EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
     std::printf("%d\n", count.Count);
     return 0;
@@ -935,6 +942,91 @@ int CmdHostHook(int argc, char** argv) {
     return 0;
 }
 
+// ---------------------------------------------------------------- other programs
+
+// hold-block [N=V...]: another program that has the block open before the
+// controller starts. Creates (or opens) it, fills every byte with 0x5A, then
+// writes the given fields (the rate text as escaped text, zero-ended), and
+// keeps it open until its window gets WM_CLOSE.
+int CmdHoldBlock(int argc, char** argv) {
+    HANDLE block = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockSize, kBlockName);
+    if (block == nullptr) return Fail(kExitMismatch, "CreateFileMappingA failed");
+    unsigned char* view = static_cast<unsigned char*>(MapViewOfFile(block, FILE_MAP_ALL_ACCESS, 0, 0, kBlockSize));
+    if (view == nullptr) return Fail(kExitMismatch, "MapViewOfFile failed");
+    std::memset(view, 0x5A, kBlockSize);
+    for (int i = 0; i < argc; ++i) {
+        const char* equals = std::strchr(argv[i], '=');
+        const BlockField* found = nullptr;
+        for (const BlockField& field : kFields) {
+            if (equals != nullptr && std::strlen(field.Name) == static_cast<std::size_t>(equals - argv[i]) &&
+                std::strncmp(field.Name, argv[i], std::strlen(field.Name)) == 0)
+                found = &field;
+        }
+        if (found == nullptr) return Fail(kExitUsage, "unknown field %s", argv[i]);
+        if (found->Width == 0) {
+            Unescape(equals + 1, reinterpret_cast<char*>(view + found->Offset), 17);
+            continue;
+        }
+        const unsigned long value = ParseNumber(equals + 1);
+        for (int b = 0; b < found->Width; ++b) view[found->Offset + b] = static_cast<unsigned char>(value >> (8 * b));
+    }
+    CreateMarkerWindow(kHolderClass);
+    RunMessageLoop();
+    UnmapViewOfFile(view);
+    CloseHandle(block);
+    return 0;
+}
+
+// block-bytes OFFSET COUNT: the block's bytes there, in hex, one line.
+int CmdBlockBytes(const char* offsetText, const char* countText) {
+    static unsigned char copy[kBlockSize];
+    const unsigned long offset = ParseNumber(offsetText);
+    const unsigned long count = ParseNumber(countText);
+    if (offset > kBlockSize || count > kBlockSize - offset) return Fail(kExitUsage, "outside the block");
+    if (!ReadBlock(copy)) return Fail(kExitAbsent, "no block named %s", kBlockName);
+    for (unsigned long i = 0; i < count; ++i) std::printf("%02X", copy[offset + i]);
+    std::fputc('\n', stdout);
+    return 0;
+}
+
+// start-together N MS EXE: N processes of EXE created suspended and let go
+// at the same moment, as a double start lands; then waits until at most one
+// still runs, or MS ms, and prints "ID running" or "ID exited CODE" for each.
+int CmdStartTogether(const char* countText, const char* timeoutText, const char* exe) {
+    constexpr int kMost = 8;
+    const int count = static_cast<int>(ParseNumber(countText));
+    if (count < 1 || count > kMost) return Fail(kExitUsage, "between 1 and %d processes", kMost);
+    char path[MAX_PATH];
+    WindowsPath(exe, path, sizeof path);
+    PROCESS_INFORMATION started[kMost] = {};
+    for (int i = 0; i < count; ++i) {
+        STARTUPINFOA startup;
+        std::memset(&startup, 0, sizeof startup);
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(path, nullptr, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                            &started[i]))
+            return Fail(kExitAbsent, "cannot start %s", path);
+    }
+    for (int i = 0; i < count; ++i) ResumeThread(started[i].hThread);
+    auto running = [&] {
+        int n = 0;
+        for (int i = 0; i < count; ++i) n += WaitForSingleObject(started[i].hProcess, 0) == WAIT_TIMEOUT ? 1 : 0;
+        return n;
+    };
+    PollUntil(static_cast<DWORD>(ParseNumber(timeoutText)), [&] { return running() <= 1; });
+    for (int i = 0; i < count; ++i) {
+        DWORD code = 0;
+        GetExitCodeProcess(started[i].hProcess, &code);
+        if (code == STILL_ACTIVE) std::printf("%lu running\n", static_cast<unsigned long>(started[i].dwProcessId));
+        else
+            std::printf("%lu exited %lu\n", static_cast<unsigned long>(started[i].dwProcessId),
+                        static_cast<unsigned long>(code));
+        CloseHandle(started[i].hThread);
+        CloseHandle(started[i].hProcess);
+    }
+    return 0;
+}
+
 // ---------------------------------------------------------------- dispatch
 
 // ---------------------------------------------------------------- menu resource
@@ -1026,8 +1118,8 @@ const Command kCommands[] = {
      [](const Args& a) { return CmdWaitVisible(a[0], a[1], a.Timeout(2)); }},
     {"move-window", 5, "CLASS X Y W H", "place a top-level window",
      [](const Args& a) { return CmdMoveWindow(a.Count, a.Values); }},
-    {"window-count", 1, "CLASS", "print how many top-level windows of CLASS exist",
-     [](const Args& a) { return CmdWindowCount(a[0]); }},
+    {"window-count", 1, "CLASS [TITLE]", "print how many top-level windows of CLASS exist",
+     [](const Args& a) { return CmdWindowCount(a[0], a[1]); }},
     {"responds", 1, "CLASS [MS]", "whether the window answers a sent message in time",
      [](const Args& a) { return CmdResponds(a[0], a.Timeout(1)); }},
     {"process-info", 1, "CLASS", "print id, WoW64 state and image of the windows' processes",
@@ -1069,6 +1161,12 @@ const Command kCommands[] = {
      [](const Args& a) { return CmdHostHook(a.Count, a.Values); }},
     {"menu-resource", 2, "FILE NAME", "print a program file's menu resource, item by item",
      [](const Args& a) { return CmdMenuResource(a[0], a[1]); }},
+    {"hold-block", 0, "[N=V...]", "hold the block open, stale, until KBXHOLD closes",
+     [](const Args& a) { return CmdHoldBlock(a.Count, a.Values); }},
+    {"block-bytes", 2, "OFFSET COUNT", "print the block's bytes there in hex",
+     [](const Args& a) { return CmdBlockBytes(a[0], a[1]); }},
+    {"start-together", 3, "N MS EXE", "start N copies at once, report who runs after",
+     [](const Args& a) { return CmdStartTogether(a[0], a[1], a[2]); }},
 };
 
 int Usage() {
