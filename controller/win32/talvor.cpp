@@ -32,6 +32,9 @@ LRESULT CALLBACK TALVORPROC(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 namespace {
 
 constexpr char kClassName[] = "KAMBRELIX";
+// In the session's own namespace, beside the block, under a name of its own:
+// the block's name is taken by the block.
+constexpr char kInstanceMutexName[] = "Local\\KAMBRELIX.TALVOR";
 constexpr char kWindowTitle[] = "KAMBRELIX 3.1";
 constexpr char kTip[] = "KAMBRELIX 3.1";
 constexpr char kFontPath[] = "C:\\WINDOWS\\SYSTEM\\EURO.FOT";
@@ -443,6 +446,13 @@ extern "C" LRESULT CALLBACK TALVORPROC(HWND window, UINT message, WPARAM wParam,
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // One controller per desktop; a second start leaves the first untouched.
+    // Decided before anything is made, by a named mutex that the process
+    // holds until it ends: taking it is atomic, where a look for the window
+    // lets two starts close together both pass before either window exists.
+    // The look stays for a controller that holds no such mutex.
+    if (CreateMutexA(nullptr, FALSE, kInstanceMutexName) != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+        ExitProcess(0);
+    }
     if (FindWindowA(kClassName, nullptr) != nullptr) ExitProcess(0);
 
     ModuleInstance = GetModuleHandleA(nullptr);

@@ -9,13 +9,17 @@ group_setup() {
   e2e_ready_notepad
 }
 
-# Leaves no controller of a failed case behind for the next one.
+# Leaves no controller (two after a failed double start) of a failed case
+# behind for the next one.
 before_each() {
   dismiss_dialogs
-  if probe wait-window KAMBRELIX "" 0 >/dev/null 2>&1; then
+  local _ count
+  for _ in 1 2 3; do
+    count=$(probe window-count KAMBRELIX)
+    [ "$count" -gt 0 ] 2>/dev/null || break
     probe post 100 >/dev/null 2>&1
-    probe wait-no-window KAMBRELIX "" 10000 >/dev/null 2>&1 || fail "an earlier controller does not quit"
-  fi
+    wait_window_count KAMBRELIX $((count - 1)) || fail "an earlier controller does not quit"
+  done
   expect_no_block
 }
 
@@ -39,6 +43,33 @@ case_second_start_changes_nothing() {
   keys End
   expect_text '6 559,57'
   quit_talvor
+}
+
+# Two starts that land together (a double click counted twice, the start-up
+# entry racing the user's own start): one controller runs, the other start
+# ends with code 0 as a second start does, and a single quit takes the one
+# window, block and hook away.
+case_two_starts_together_run_one() {
+  local windows_path report running exited
+  windows_path=$(winepath -w "$E2E_TALVOR" 2>/dev/null) || fail "no Windows path for $E2E_TALVOR"
+  # Into a file: the controllers inherit the probe's output, so a pipe
+  # would stay open for as long as one of them runs.
+  report=$E2E_RUN/together.txt
+  probe start-together 2 15000 "$windows_path" >"$report" 2>&1 || fail "cannot start two controllers: $(cat "$report")"
+  report=$(cat "$report")
+  running=$(grep -c ' running$' <<<"$report")
+  exited=$(grep -c ' exited 0$' <<<"$report")
+  [ "$running" = 1 ] && [ "$exited" = 1 ] || fail "after two starts together: $(tr '\n' ' ' <<<"$report")"
+  probe wait-block EuroKey=0x23 20000 >/dev/null || fail "the controller's block was not filled"
+  [ "$(probe window-count KAMBRELIX)" = 1 ] || fail "$(probe window-count KAMBRELIX) controller windows"
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys End
+  expect_text 15,24
+  probe post 100 >/dev/null || fail "no controller window to quit"
+  probe wait-no-window KAMBRELIX "" 10000 >/dev/null || fail "a controller window stays after the quit"
+  expect_no_block
+  probe wait-process-count TALVOR.exe 0 10000 >/dev/null || fail "a controller process stays after the quit"
 }
 
 case_quit_removes_block_and_hook() {
