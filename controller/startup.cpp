@@ -34,6 +34,10 @@ uint8_t DecimalKeyFor(const char* decimalSeparatorText, uint16_t languageId) {
     return IsFrenchLanguage(languageId) ? kVkDecimal : kVkOemPeriod;
 }
 
+void ClearBlock(const ControllerPlatform& platform) {
+    for (std::size_t offset = 0; offset < kBlockSize; offset += 4) Store(platform, BlockField{offset, 4}, 0);
+}
+
 ControllerSettings InitialControllerSettings() {
     ControllerSettings settings = kDefaultSnapshot;
     settings.LanguageId = 0;  // set from the system at start-up

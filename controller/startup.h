@@ -82,6 +82,13 @@ void ApplyLanguageRules(const ControllerPlatform& platform, uint16_t languageId)
 // character counts; an empty text is not ",".
 uint8_t DecimalKeyFor(const char* decimalSeparatorText, uint16_t languageId);
 
+// Every byte of the block zero, as a block made afresh is. Another process
+// that holds the block open (a program that opened it, the handle of an
+// instance not yet gone) keeps the old one alive with what it held, and the
+// start-up values and the user-defined fields of a first start would
+// otherwise be mixed with that.
+void ClearBlock(const ControllerPlatform& platform);
+
 // kDefaultSnapshot, with LanguageId 0 until the system's is known.
 ControllerSettings InitialControllerSettings();
 

@@ -486,6 +486,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (BlockHandle == nullptr) FailStart("the shared settings block could not be created.", GetLastError());
     SettingsView = static_cast<uint8_t*>(MapViewOfFile(BlockHandle, FILE_MAP_ALL_ACCESS, 0, 0, kBlockSize));
     if (SettingsView == nullptr) FailStart("the shared settings block could not be mapped.", GetLastError());
+    ClearBlock(Platform);
 
     const uint16_t languageId = GetSystemDefaultLangID();
     State.Settings.LanguageId = languageId;

@@ -152,8 +152,11 @@ struct StartedSystem {
     FakeController fake;
     ControllerState state = InitialControllerState();
 
-    StartedSystem(uint16_t languageId, const char* separator) {
+    // found: the block as another process holds it open, or a new one.
+    StartedSystem(uint16_t languageId, const char* separator, const uint8_t* found = nullptr) {
+        if (found != nullptr) std::memcpy(fake.Block, found, kBlockSize);
         const ControllerPlatform platform = MakeFakeControllerPlatform(fake);
+        ClearBlock(platform);
         state.Settings.LanguageId = languageId;
         PublishLanguageId(platform, languageId);
         ApplyLanguageRules(platform, languageId);
@@ -197,6 +200,27 @@ TEST(ControllerStartup, ASystemStartsWithTheChoicesOfItsLanguage) {
         EXPECT_EQ(Load8(system.fake.Block, kDecimalKeyField.Offset), c.DecimalKey);
         EXPECT_EQ(Load16(system.fake.Block, kLanguageIdField.Offset), c.LanguageId);
     }
+}
+
+// Another program holds the block open with old contents as the controller
+// starts: start-up writes all of it, the start-up values, the user-defined
+// fields as at a first start and every other byte zero.
+TEST(ControllerStartup, AStartOnABlockHeldOpenWritesTheWholeBlock) {
+    uint8_t stale[kBlockSize];
+    std::memset(stale, 0x5A, sizeof stale);
+    StoreUserRateText(stale, "9.99999");
+    StoreField(stale, kUserNoCentsField, 1);
+    StoreField(stale, kUserFromEuroField, 1);
+    const StartedSystem system(0x0409, ",", stale);
+
+    uint8_t expected[kBlockSize] = {};
+    Store8(expected, 21, 0x23);
+    Store8(expected, 22, 0xBC);
+    Store32(expected, 23, 1000);
+    Store32(expected, 27, 655957);
+    Store16(expected, 50, 0x0409);
+    EXPECT_EQ(std::vector<uint8_t>(system.fake.Block, system.fake.Block + kBlockSize),
+              std::vector<uint8_t>(expected, expected + kBlockSize));
 }
 
 }  // namespace

@@ -3,14 +3,16 @@
 # block and the hook away, and a new start begins afresh in the Notepad that
 # kept running all along. Each case starts and quits its own controller.
 
+e2e_ids IDM_USER_DEFINED IDC_RATE_EDIT IDC_NO_CENTS IDC_INTO_EURO IDC_FROM_EURO
+
 group_setup() {
   e2e_lang en_US
   e2e_set_decimal ,
   e2e_ready_notepad
 }
 
-# Leaves no controller (two after a failed double start) of a failed case
-# behind for the next one.
+# Leaves no controller (two after a failed double start) and no block
+# holder of a failed case behind for the next one.
 before_each() {
   dismiss_dialogs
   local _ count
@@ -20,6 +22,10 @@ before_each() {
     probe post 100 >/dev/null 2>&1
     wait_window_count KAMBRELIX $((count - 1)) || fail "an earlier controller does not quit"
   done
+  if probe wait-window KBXHOLD "" 0 >/dev/null 2>&1; then
+    probe close KBXHOLD >/dev/null 2>&1
+    probe wait-no-window KBXHOLD "" 5000 >/dev/null 2>&1 || fail "an earlier block holder does not end"
+  fi
   expect_no_block
 }
 
@@ -70,6 +76,45 @@ case_two_starts_together_run_one() {
   probe wait-no-window KAMBRELIX "" 10000 >/dev/null || fail "a controller window stays after the quit"
   expect_no_block
   probe wait-process-count TALVOR.exe 0 10000 >/dev/null || fail "a controller process stays after the quit"
+}
+
+# Another program holds the block open with old contents as the controller
+# starts (a program that opened it, the handle of an instance not yet gone),
+# so the controller's block is that one: the controller writes all of it,
+# the start-up values, the user-defined fields as at a first start and every
+# other byte zero, and the rate dialog opens on a first start's fields.
+case_start_on_a_block_held_open() {
+  e2e_wine_bg "$E2E_LOGS/holder.log" "$E2E_PROBE" hold-block SeparatorOn=1 ConversionCode=16 EuroKey=0x7B \
+    Scale=10000000 Rate=999999 UserNoCents=1 UserFromEuro=1 UserRateText=9.99999
+  local holder=$E2E_LAST_PID
+  probe wait-window KBXHOLD "" 10000 >/dev/null || fail "the block holder did not start"
+  expect_block UserRateText=9.99999 UserFromEuro=1 ReservedZero=0
+  e2e_start_talvor 0x23
+  expect_block SeparatorOn=0 ConfirmOn=0 AppendSymbolOn=0 ConversionCode=0 EuroKey=0x23 DecimalKey=0xBC \
+    Scale=1000 Rate=655957 UserNoCents=0 UserFromEuro=0 UserRateText= LanguageId=0x0409 Reserved52=0 ReservedZero=1
+  local user_fields
+  user_fields=$(probe block-bytes 31 19)
+  [ "$user_fields" = "$(printf '0%.0s' $(seq 38))" ] || fail "the user-defined fields hold $user_fields"
+
+  probe post "$IDM_USER_DEFINED" >/dev/null || fail "cannot post the User Defined command"
+  probe wait-visible '#32770' 'User Defined Rate' 10000 >/dev/null || fail "the rate dialog did not open"
+  local item want
+  for item in "$IDC_INTO_EURO=1" "$IDC_FROM_EURO=0" "$IDC_NO_CENTS=0"; do
+    want=${item#*=}
+    probe wait-item-check 'User Defined Rate' "${item%=*}" "$want" 5000 >/dev/null ||
+      fail "button ${item%=*} of the dialog is not $want"
+  done
+  probe wait-item-text 'User Defined Rate' "$IDC_RATE_EDIT" '' 5000 >/dev/null || fail "the edit box is not empty"
+  probe post-window '#32770' 'User Defined Rate' 0x10 >/dev/null
+  probe wait-no-window '#32770' 'User Defined Rate' 5000 >/dev/null || fail "the rate dialog stays open"
+
+  fresh_notepad
+  type_amount 100 1 0 0
+  keys End
+  expect_text 15,24
+  probe close KBXHOLD >/dev/null
+  wait_exit "$holder"
+  quit_talvor
 }
 
 case_quit_removes_block_and_hook() {
