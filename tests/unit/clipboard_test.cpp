@@ -6,8 +6,10 @@
 #include "hook/capture.h"
 #include "hook/clipboard.h"
 #include "hook/frame.h"
+#include "tests/fakes/clipboard_texts.h"
 #include "tests/fakes/fake_hook_platform.h"
 #include "tests/fakes/key_text.h"
+#include "tests/reference/exact_conversion.h"
 
 namespace {
 
@@ -449,6 +451,41 @@ TEST(SourceCurrency, NamesEveryMenuCurrencyAndNoGuess) {
     EXPECT_EQ(SourceCurrency(s), CurrencyName("BGN"));
     s.Rate = 108000;  // a user's own rate
     EXPECT_EQ(SourceCurrency(s), 0u);
+}
+
+// Generated texts, each three ways: selected where the window must copy
+// it, selected in an edit control, and left on the clipboard with nothing
+// selected. The clipboard's earlier text is checked after every outcome.
+TEST_F(SelectionTest, GeneratedTextsEveryWay) {
+    enum Way { Copied, Read, OnTheClipboard };
+    for (const ClipboardSample& sample : GeneratedClipboardTexts()) {
+        std::string typed;
+        if (sample.Meaning == TextMeaning::Amount) {
+            const exact_conversion::Expected e = exact_conversion::Reference(0, sample.Hundredths, 1000, 655957);
+            typed = std::to_string(e.Whole) + "," + std::to_string(e.Cents / 10) + std::to_string(e.Cents % 10) + "^";
+        }
+        for (Way way : {Copied, Read, OnTheClipboard}) {
+            SCOPED_TRACE(testing::Message() << "'" << sample.Text << "' " << way);
+            SetUp();
+            state = InitialHookState();
+            system.Keys.clear();
+            system.Beeps = 0;
+            system.Peek = way == Read ? TextPeek::Read : TextPeek::Unreadable;
+            system.ControlText = way == Read ? sample.Text : "";
+            system.SelectionStart = 0;
+            system.SelectionEnd = way == Read ? static_cast<uint32_t>(sample.Text.size()) : 0;
+            system.WindowSelection = way == Copied ? sample.Text : "";
+            if (way == OnTheClipboard) system.ClipboardText = sample.Text;
+            else SelectWithShift();
+            EXPECT_EQ(Press(0x23), sample.Meaning == TextMeaning::NoAmount ? 0 : 1);
+            EXPECT_EQ(KeyText(system.Keys), typed);
+            EXPECT_EQ(system.Beeps, sample.Meaning == TextMeaning::NoAmount ? 0 : 1);
+            if (way != OnTheClipboard) EXPECT_TRUE(ClipboardIsKept()) << system.ClipboardText;
+            else if (sample.Meaning == TextMeaning::Amount) EXPECT_FALSE(system.ClipboardHasText);  // used up
+            else EXPECT_EQ(system.ClipboardText, sample.Text);
+            EXPECT_FALSE(system.ClipboardOpen);
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "hook/frame.h"
 #include "hook/hook_state.h"
 #include "shared/virtual_keys.h"
+#include "tests/fakes/clipboard_texts.h"
 #include "tests/fakes/fake_hook_platform.h"
 #include "tests/reference/exact_conversion.h"
 
@@ -803,10 +804,16 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
             caretMoved();  // End let through moves the caret
         } else if (pick < 90) {
             m.Publish(RandomSettings(random, layout));
-            // Whatever the user copied that is no amount stays out of the way.
-            static const char* const kNotAmounts[] = {"hello world", "Total 100 francs", "12 34", "-5", "12\r\n34"};
+            // Whatever the user copied that is no amount (whatever the
+            // settings) stays out of the way: never typed, on the clipboard still.
+            static const std::vector<std::string> kNotAmounts = [] {
+                std::vector<std::string> texts{"12\r\n34"};
+                for (const ClipboardSample& sample : GeneratedClipboardTexts())
+                    if (sample.Meaning == TextMeaning::NoAmount) texts.push_back(sample.Text);
+                return texts;
+            }();
             m.system.ClipboardHasText = random() % 2 == 0;
-            m.system.ClipboardText = kNotAmounts[random() % 5];
+            m.system.ClipboardText = kNotAmounts[random() % kNotAmounts.size()];
         } else if (pick < 93) {
             m.Key(kVkControl);
         } else if (pick < 95) {
