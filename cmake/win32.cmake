@@ -20,6 +20,8 @@ target_include_directories(MERVINTA PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(MERVINTA PRIVATE -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables)
 target_link_options(MERVINTA PRIVATE ${KAMBRELIX_STATIC_RUNTIME} -Wl,--kill-at)
 target_link_libraries(MERVINTA PRIVATE user32 kernel32)
+include(cmake/build_mark.cmake)
+kambrelix_build_mark(MERVINTA WITH_RESOURCE)
 
 add_subdirectory(controller/win32)
 add_subdirectory(tools/win32)

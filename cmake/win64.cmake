@@ -24,6 +24,10 @@ target_link_options(TALVOR64 PRIVATE ${KAMBRELIX_STATIC_RUNTIME} -mwindows)
 target_link_libraries(TALVOR64 PRIVATE user32 kernel32)
 # The helper loads the library itself, from its own folder, once it runs.
 add_dependencies(TALVOR64 MERVINTA64)
+# Both carry the build mark the 32-bit controller checks.
+include(cmake/build_mark.cmake)
+kambrelix_build_mark(MERVINTA64 WITH_RESOURCE)
+kambrelix_build_mark(TALVOR64 WITH_RESOURCE)
 
 add_test(NAME mervinta64_exports_and_imports
   COMMAND ${CMAKE_COMMAND} -E env OBJDUMP=x86_64-w64-mingw32-objdump

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "controller/command_ids.h"
+#include "controller/build_check.h"
 #include "controller/commands.h"
 #include "controller/controller_state.h"
 #include "controller/helper_watch.h"
@@ -19,13 +20,11 @@
 #include "controller/startup.h"
 #include "controller/win32/glue.h"
 #include "helper/command_line.h"
+#include "kambrelix_build_id.h"
 #include "shared/settings_block.h"
 #include "tools/eurorate/system_files.h"
 
-// From MERVINTA.dll, bound by name when the program is loaded.
 extern "C" {
-__declspec(dllimport) HHOOK WINAPI INSTALLHOOK();
-__declspec(dllimport) BOOL WINAPI UNINSTALLHOOK();
 LRESULT CALLBACK TALVORPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
@@ -50,6 +49,11 @@ HBITMAP PictureHandle = nullptr;
 HANDLE BlockHandle = nullptr;
 uint8_t* SettingsView = nullptr;  // null whenever the block is not mapped: nothing is stored then
 bool HookInstalled = false;
+// From MERVINTA.dll beside the program, bound by name at start-up: loaded
+// by the program itself, not by the system's loader, so that a missing or
+// foreign library is told to the user instead of failing in silence.
+HHOOK(WINAPI* INSTALLHOOK)() = nullptr;
+BOOL(WINAPI* UNINSTALLHOOK)() = nullptr;
 HANDLE HelperProcess = nullptr;  // TALVOR64.exe, while it runs for this controller
 DWORD HelperThreadId = 0;
 bool QuitDone = false;  // the quit sequence runs once, whichever way the program ends
@@ -392,11 +396,64 @@ void PaintPicture(HWND window) {
         MainWindow = nullptr;
     }
     if (PictureHandle != nullptr) DeleteObject(PictureHandle);
-    char text[256];
-    wsprintfA(text, "The euro converter could not start: %s\r(System error %lu.)", reason,
-              static_cast<unsigned long>(error));
+    char text[1024];
+    if (error != 0) {
+        wsprintfA(text, "The euro converter could not start: %s\r(System error %lu.)", reason,
+                  static_cast<unsigned long>(error));
+    } else {
+        wsprintfA(text, "The euro converter could not start: %s", reason);
+    }
     MessageBoxA(nullptr, text, "KAMBRELIX", MB_OK | MB_ICONERROR);
     ExitProcess(1);
+}
+
+// The state of a file beside the program, by the build mark among its
+// resources (read as data: a file of either width, never run).
+BesideFileState BesideFile(const wchar_t* fileName, wchar_t* path, std::size_t size) {
+    static wchar_t ownPath[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, ownPath, 32768);
+    if (length == 0 || length >= 32768 || !PathBeside(ownPath, fileName, path, size)) {
+        return BesideFileState::Unreadable;
+    }
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return BesideFileState::Missing;
+    HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) return BesideFileState::Unreadable;
+    BesideFileState state = BesideFileState::OtherBuild;
+    const char own[] = KAMBRELIX_BUILD_ID;
+    if (HRSRC mark = FindResourceW(module, L"KAMBRELIX_BUILD", MAKEINTRESOURCEW(10))) {  // RT_RCDATA
+        HGLOBAL loaded = LoadResource(module, mark);
+        const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+        if (bytes != nullptr && SizeofResource(module, mark) == sizeof own - 1 &&
+            std::memcmp(bytes, own, sizeof own - 1) == 0) {
+            state = BesideFileState::SameBuild;
+        }
+    }
+    FreeLibrary(module);
+    return state;
+}
+
+// Stops start-up, with the reason, when a file beside the program is not of
+// its build; the hook library must be there. Its path goes into path.
+void CheckBesideFile(const wchar_t* fileName, const char* shownName, bool required, wchar_t* path) {
+    char reason[512];
+    if (StartRefusal(shownName, BesideFile(fileName, path, 32768), required, reason, sizeof reason)) {
+        FailStart(reason, 0);
+    }
+}
+
+// The hook library beside the program, and nowhere else along the path.
+void LoadHookLibrary() {
+    static wchar_t path[32768];
+    CheckBesideFile(L"MERVINTA.dll", "MERVINTA.dll", true, path);
+    HMODULE library = LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (library == nullptr) FailStart("its library MERVINTA.dll could not be loaded.", GetLastError());
+    INSTALLHOOK = reinterpret_cast<HHOOK(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(library, "INSTALLHOOK")));
+    UNINSTALLHOOK =
+        reinterpret_cast<BOOL(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(library, "UNINSTALLHOOK")));
+    if (INSTALLHOOK == nullptr || UNINSTALLHOOK == nullptr) {
+        FailStart("its library MERVINTA.dll lacks the keyboard hook.", GetLastError());
+    }
 }
 
 // The download's one message, unless the controller has quit meanwhile.
@@ -456,6 +513,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (FindWindowA(kClassName, nullptr) != nullptr) ExitProcess(0);
 
     ModuleInstance = GetModuleHandleA(nullptr);
+
+    // Nothing of another build beside the program: the 64-bit pair, when
+    // there, is checked as well on a system that would run it.
+    LoadHookLibrary();
+    if (IsOn64BitWindows()) {
+        static wchar_t path[32768];
+        CheckBesideFile(kHelperFileName, "TALVOR64.exe", false, path);
+        CheckBesideFile(kHelperLibraryFileName, "MERVINTA64.dll", false, path);
+    }
 
     WNDCLASSA windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;

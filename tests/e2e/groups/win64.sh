@@ -271,3 +271,39 @@ case_helper_comes_back() {
   close_notepad "$notepad32" || fail "the 32-bit Notepad did not close"
   quit_talvor
 }
+
+# On 64-bit Windows the 64-bit pair beside the controller must be of its
+# build too: either one of another build (its mark changed) stops start-up
+# with one message, before any helper runs.
+case_64_bit_file_of_another_build_is_told() {
+  local header id
+  header=$(dirname "$E2E_TALVOR_SOURCE")/generated/kambrelix_build_id.h
+  id=$(sed -n 's/^#define KAMBRELIX_BUILD_ID "\(.*\)"$/\1/p' "$header")
+  [ ${#id} = 16 ] || fail "no build id in $header"
+  each_row --after-failure dismiss_dialogs "files not refused" other_build_row "$id" -- TALVOR64.exe MERVINTA64.dll
+}
+
+# other_build_row ID FILE: FILE's mark changed; the controller refuses to start.
+other_build_row() {
+  local folder=$E2E_WORK/other-build file text
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  for file in TALVOR.exe MERVINTA.dll TALVOR64.exe MERVINTA64.dll; do cp "$E2E_BIN/$file" "$folder/"; done
+  python3 - "$folder/$2" "$1" <<'PY' || fail "no build mark in $2"
+import sys
+path, mark = sys.argv[1], sys.argv[2].encode()
+data = open(path, "rb").read()
+assert data.count(mark) == 1
+open(path, "wb").write(data.replace(mark, b"0123456789abcdef"))
+PY
+  e2e_wine_bg "$E2E_LOGS/other-build.log" "$folder/TALVOR.exe"
+  local pid=$E2E_LAST_PID
+  text=$(probe dialog-text KAMBRELIX 20000) || fail "no message box"
+  [ "$text" = "The euro converter could not start: $2 beside it is of another version of KAMBRELIX; \
+all its files must be of one version.\\rInstall KAMBRELIX again." ] || fail "the message box reads '$text'"
+  expect_helpers 0
+  answer_box Return
+  wait_exit "$pid"
+  [ "$E2E_EXIT_CODE" = 1 ] || fail "the controller ended with code $E2E_EXIT_CODE"
+  expect_no_block
+}
