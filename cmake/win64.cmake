@@ -28,6 +28,7 @@ add_dependencies(TALVOR64 MERVINTA64)
 include(cmake/build_mark.cmake)
 kambrelix_build_mark(MERVINTA64 WITH_RESOURCE)
 kambrelix_build_mark(TALVOR64 WITH_RESOURCE)
+kambrelix_manifest(TALVOR64)
 
 add_test(NAME mervinta64_exports_and_imports
   COMMAND ${CMAKE_COMMAND} -E env OBJDUMP=x86_64-w64-mingw32-objdump

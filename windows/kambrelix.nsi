@@ -1,7 +1,12 @@
 ; kambrelix-setup.exe: installs the Windows package for the current user, with
-; no administrator rights: the files into the user's programs folder,
-; shortcuts in the Start menu and, when chosen, in the Startup folder, and an
-; uninstaller that quits a running converter and removes all of it.
+; no administrator rights: the files into the user's programs folder (the
+; 64-bit pair only on a 64-bit Windows), shortcuts in the Start menu and,
+; when chosen, in the Startup folder, and an uninstaller that quits a running
+; converter and removes all of it. Over an installed copy it replaces every
+; file and starts the converter again if it was running. Nothing it does
+; writes outside the user's own folders and registry: a library that a
+; running application still holds is moved out of the way and removed at the
+; user's next log-on by a run-once entry of the user's own.
 ;
 ; makensis -DSTAGE=DIR -DOUTFILE=FILE -DICON=FILE kambrelix.nsi
 ;   STAGE   the package's files as the zip holds them (stripped binaries,
@@ -11,10 +16,17 @@
 
 Unicode true
 SetCompressor /SOLID lzma
+; The manifest of the installer and the uninstaller: asInvoker, and every
+; Windows version it knows, so that Windows never redirects their writes.
 RequestExecutionLevel user
+ManifestSupportedOS all
+; A file that cannot be written ends the installation: never a skipped file,
+; so never an old file left beside the new ones.
+AllowSkipFiles off
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "x64.nsh"
 
 !define PRODUCT "KAMBRELIX"
 !define VERSION "3.1"
@@ -22,6 +34,9 @@ RequestExecutionLevel user
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\KAMBRELIX"
 !define MENU_FOLDER "$SMPROGRAMS\KAMBRELIX"
 !define STARTUP_LINK "$SMSTARTUP\KAMBRELIX.lnk"
+!define RUNONCE_KEY "Software\Microsoft\Windows\CurrentVersion\RunOnce"
+!define RATES_FOLDER "$APPDATA\KAMBRELIX"
+!define UNINSTALLER_RUNONCE "KAMBRELIX uninstaller"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -56,11 +71,18 @@ VIAddVersionKey "LegalCopyright" "(c) 1998-2026 Kambrelix Software"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; 1 when a converter was running and was asked to quit, in $ControllerWasRunning.
+Var ControllerWasRunning
+; How often RemoveNowOrAtLogOn tries to delete before it moves the file away.
+Var DeleteTries
+
 ; A running converter holds the hook library: File, Quit (command 100) is
 ; posted to its window, which is then waited for, at most ten seconds.
 !macro QuitController
+  StrCpy $ControllerWasRunning 0
   FindWindow $0 "${CONTROLLER_CLASS}" ""
   ${If} $0 <> 0
+    StrCpy $ControllerWasRunning 1
     DetailPrint "Quitting the running ${PRODUCT}"
     System::Call "user32::PostMessageW(p $0, i 0x111, p 100, p 0)"
     StrCpy $1 0
@@ -76,22 +98,81 @@ VIAddVersionKey "LegalCopyright" "(c) 1998-2026 Kambrelix Software"
   ${EndIf}
 !macroend
 
-; Other programs let go of the hook library a little after the converter has
-; quit: a file still in use is tried again for a few seconds.
-!macro DeleteWithRetry FILE
-  StrCpy $1 0
+; Push FILE, Call [un.]RemoveNowOrAtLogOn, Pop RESULT: FILE is gone from its
+; folder ("ok") or is still there ("in use"). Other programs let go of the
+; hook library a little after the converter has quit, so deleting is tried for
+; a few seconds. A file still in use (a library loaded into a running
+; application, which Windows lets rename but not delete) is then moved to a
+; name of its own in the user's temporary folder, or beside the installation
+; folder when that is on another drive, and the user's RunOnce key deletes it
+; at the next log-on. Nothing machine-wide, so no administrator is needed.
+!macro REMOVE_NOW_OR_AT_LOG_ON UN
+Function ${UN}RemoveNowOrAtLogOn
+  Exch $R9
+  Push $R8
+  Push $R7
+  StrCpy $R8 0
   ${Do}
-    ClearErrors
-    Delete "${FILE}"
-    ${IfNot} ${Errors}
+    ${IfNot} ${FileExists} $R9
+    ${OrIf} $R8 >= $DeleteTries
       ${Break}
     ${EndIf}
-    Sleep 250
-    IntOp $1 $1 + 1
-  ${LoopUntil} $1 >= 20
-  ${If} ${FileExists} "${FILE}"
-    DetailPrint "Still in use, removed at the next restart: ${FILE}"
-    Delete /REBOOTOK "${FILE}"
+    Delete $R9
+    ${If} ${FileExists} $R9
+      Sleep 250
+    ${EndIf}
+    IntOp $R8 $R8 + 1
+  ${Loop}
+  ${If} ${FileExists} $R9
+    ClearErrors
+    GetTempFileName $R7
+    Delete $R7
+    Rename $R9 $R7
+    ${If} ${FileExists} $R9
+      ClearErrors
+      GetTempFileName $R7 "$INSTDIR\.."
+      Delete $R7
+      Rename $R9 $R7
+    ${EndIf}
+    ${IfNot} ${FileExists} $R9
+      DetailPrint "In use, removed at the next log-on: $R9"
+      WriteRegStr HKCU "${RUNONCE_KEY}" "${PRODUCT} $R7" '"$SYSDIR\cmd.exe" /c del /f /q "$R7"'
+    ${EndIf}
+  ${EndIf}
+  ${If} ${FileExists} $R9
+    StrCpy $R9 "in use"
+  ${Else}
+    StrCpy $R9 "ok"
+  ${EndIf}
+  Pop $R7
+  Pop $R8
+  Exch $R9
+FunctionEnd
+!macroend
+!insertmacro REMOVE_NOW_OR_AT_LOG_ON ""
+!insertmacro REMOVE_NOW_OR_AT_LOG_ON "un."
+
+; The old build's programs and libraries leave the installation folder before
+; any new file goes in; one that cannot go ends the installation, so files of
+; two builds never stand side by side.
+!macro ClearForNewBuild FILE
+  StrCpy $DeleteTries 12
+  Push "${FILE}"
+  Call RemoveNowOrAtLogOn
+  Pop $0
+  ${If} $0 != "ok"
+    MessageBox MB_OK|MB_ICONSTOP "${FILE} is in use and cannot be replaced.$\r$\nClose the programs that use it, then run the setup again." /SD IDOK
+    Abort "${FILE} is in use and cannot be replaced"
+  ${EndIf}
+!macroend
+
+!macro RemoveOnUninstall FILE TRIES
+  StrCpy $DeleteTries ${TRIES}
+  Push "${FILE}"
+  Call un.RemoveNowOrAtLogOn
+  Pop $0
+  ${If} $0 != "ok"
+    DetailPrint "Could not be removed: ${FILE}"
   ${EndIf}
 !macroend
 
@@ -99,43 +180,69 @@ Section "${PRODUCT} ${VERSION}" SectionMain
   SectionIn RO
   !insertmacro QuitController
   SetOutPath "$INSTDIR"
+  !insertmacro ClearForNewBuild "$INSTDIR\TALVOR.exe"
+  !insertmacro ClearForNewBuild "$INSTDIR\TALVOR64.exe"
+  !insertmacro ClearForNewBuild "$INSTDIR\MERVINTA.dll"
+  !insertmacro ClearForNewBuild "$INSTDIR\MERVINTA64.dll"
+  !insertmacro ClearForNewBuild "$INSTDIR\eurorate.exe"
   File "${STAGE}/TALVOR.exe"
   File "${STAGE}/MERVINTA.dll"
-  !if /FileExists "${STAGE}/TALVOR64.exe"
-    File "${STAGE}/TALVOR64.exe"
-  !endif
-  !if /FileExists "${STAGE}/MERVINTA64.dll"
-    File "${STAGE}/MERVINTA64.dll"
-  !endif
+  ; A 32-bit Windows runs no 64-bit program: the pair would be dead weight.
+  ${If} ${RunningX64}
+    !if /FileExists "${STAGE}/TALVOR64.exe"
+      File "${STAGE}/TALVOR64.exe"
+    !endif
+    !if /FileExists "${STAGE}/MERVINTA64.dll"
+      File "${STAGE}/MERVINTA64.dll"
+    !endif
+  ${EndIf}
   File "${STAGE}/eurorate.exe"
   File "${STAGE}/README.txt"
   SetOutPath "$INSTDIR\web"
   File "${STAGE}/web/index.htm"
   File "${STAGE}/web/currency.htm"
   SetOutPath "$INSTDIR"
+  ; An uninstall since the last log-on left its uninstaller to it: this is a new one.
+  DeleteRegValue HKCU "${RUNONCE_KEY}" "${UNINSTALLER_RUNONCE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   SetShellVarContext current
   CreateDirectory "${MENU_FOLDER}"
   CreateShortcut "${MENU_FOLDER}\${PRODUCT}.lnk" "$INSTDIR\TALVOR.exe" "" "$INSTDIR\TALVOR.exe" 0
   CreateShortcut "${MENU_FOLDER}\${PRODUCT} Help.lnk" "$INSTDIR\web\index.htm"
-  CreateShortcut "${MENU_FOLDER}\Uninstall ${PRODUCT}.lnk" "$INSTDIR\uninstall.exe"
+  CreateShortcut "${MENU_FOLDER}\Uninstall ${PRODUCT}.lnk" "$INSTDIR\uninstall.exe" "_?=$INSTDIR"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Kambrelix Software"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\TALVOR.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; _?= runs the uninstaller where it is, not from a copy in the temporary
+  ; folder, which could only be removed at the machine's next restart.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; An upgrade gives the user back the converter it quit.
+  ${If} $ControllerWasRunning = 1
+    DetailPrint "Starting ${PRODUCT} again"
+    Exec '"$INSTDIR\TALVOR.exe"'
+  ${EndIf}
 SectionEnd
 
 Section /o "Start ${PRODUCT} when Windows starts" SectionStartup
   SetShellVarContext current
   CreateShortcut "${STARTUP_LINK}" "$INSTDIR\TALVOR.exe" "" "$INSTDIR\TALVOR.exe" 0
 SectionEnd
+
+; Started without _?= (by hand, from the folder), the uninstaller runs from a
+; copy of itself in a folder of the temporary folder: that folder goes at the
+; next log-on too.
+Function un.onInit
+  ${If} $EXEDIR != $INSTDIR
+    WriteRegStr HKCU "${RUNONCE_KEY}" "${PRODUCT} $EXEDIR" '"$SYSDIR\cmd.exe" /c rmdir /s /q "$EXEDIR"'
+  ${EndIf}
+FunctionEnd
 
 Section "Uninstall"
   !insertmacro QuitController
@@ -146,18 +253,32 @@ Section "Uninstall"
   Delete "${MENU_FOLDER}\Uninstall ${PRODUCT}.lnk"
   RMDir "${MENU_FOLDER}"
 
-  !insertmacro DeleteWithRetry "$INSTDIR\MERVINTA.dll"
-  !insertmacro DeleteWithRetry "$INSTDIR\MERVINTA64.dll"
-  !insertmacro DeleteWithRetry "$INSTDIR\TALVOR.exe"
-  !insertmacro DeleteWithRetry "$INSTDIR\TALVOR64.exe"
-  Delete "$INSTDIR\eurorate.exe"
+  !insertmacro RemoveOnUninstall "$INSTDIR\MERVINTA.dll" 12
+  !insertmacro RemoveOnUninstall "$INSTDIR\MERVINTA64.dll" 12
+  !insertmacro RemoveOnUninstall "$INSTDIR\TALVOR.exe" 12
+  !insertmacro RemoveOnUninstall "$INSTDIR\TALVOR64.exe" 12
+  !insertmacro RemoveOnUninstall "$INSTDIR\eurorate.exe" 12
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\web\index.htm"
   Delete "$INSTDIR\web\currency.htm"
   RMDir "$INSTDIR\web"
+  ; Started with _?= (see un.onInit), the uninstaller runs from this file,
+  ; which it holds open: the next log-on removes it, and the folder.
   Delete "$INSTDIR\uninstall.exe"
-  ; Only when empty: a file the user put there stays, with its folder. A
-  ; library still in use goes at the next restart, and the folder after it.
-  RMDir /REBOOTOK "$INSTDIR"
+  ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+    WriteRegStr HKCU "${RUNONCE_KEY}" "${UNINSTALLER_RUNONCE}" '"$SYSDIR\cmd.exe" /c del /f /q "$INSTDIR\uninstall.exe" & rmdir "$INSTDIR"'
+  ${EndIf}
+  ; Only when empty: a file the user put there stays, with its folder.
+  RMDir "$INSTDIR"
+
+  ; The user's rates are the user's: asked about, and kept by a silent
+  ; uninstall. What a killed rates run left behind goes in any case.
+  Delete "${RATES_FOLDER}\eur*.tmp"
+  ${If} ${FileExists} "${RATES_FOLDER}\eurorate.ini"
+    MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Remove your exchange rates file too?$\r$\n${RATES_FOLDER}\eurorate.ini" /SD IDNO IDNO keep_rates
+    Delete "${RATES_FOLDER}\eurorate.ini"
+    keep_rates:
+  ${EndIf}
+  RMDir "${RATES_FOLDER}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -563,6 +563,47 @@ int CmdWaitProcessCount(const char* imageName, const char* wanted, DWORD timeout
     return matched ? 0 : kExitMismatch;
 }
 
+// The user's next log-on, as far as run-once entries go: each value of the
+// user's RunOnce key is deleted, then its command run as the shell runs it
+// (environment strings expanded, no shell of its own), and waited for. Prints
+// "NAME exit=CODE" for each; exit 1 when a command could not start or failed.
+int CmdRunOnce() {
+    constexpr char kKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS) return 0;
+    int result = 0;
+    for (;;) {
+        char name[256], command[2048], expanded[4096];
+        DWORD nameSize = sizeof name, commandSize = sizeof command - 1, type = 0;
+        // Always the first value: the one before was deleted.
+        if (RegEnumValueA(key, 0, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(command), &commandSize) !=
+            ERROR_SUCCESS)
+            break;
+        command[commandSize] = '\0';
+        RegDeleteValueA(key, name);
+        if (type != REG_SZ && type != REG_EXPAND_SZ) continue;
+        if (ExpandEnvironmentStringsA(command, expanded, sizeof expanded) == 0)
+            lstrcpynA(expanded, command, sizeof expanded);
+        STARTUPINFOA startup;
+        std::memset(&startup, 0, sizeof startup);
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process;
+        if (!CreateProcessA(nullptr, expanded, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+            std::printf("%s start-failed=%lu\n", name, GetLastError());
+            result = kExitMismatch;
+            continue;
+        }
+        DWORD code = STILL_ACTIVE;
+        if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        std::printf("%s exit=%lu\n", name, code);
+        if (code != 0) result = kExitMismatch;
+    }
+    RegCloseKey(key);
+    return result;
+}
+
 void ClassAndTitle(HWND window, char* className, int classSize, char* title, int titleSize) {
     className[0] = title[0] = '\0';
     if (window == nullptr) return;
@@ -1130,6 +1171,8 @@ const Command kCommands[] = {
      [](const Args& a) { return CmdProcessIds(a[0], false); }},
     {"end-processes", 1, "NAME", "end every process that runs the image NAME, print their ids",
      [](const Args& a) { return CmdProcessIds(a[0], true); }},
+    {"run-once", 0, "", "the user's RunOnce entries, each deleted, run and waited for",
+     [](const Args&) { return CmdRunOnce(); }},
     {"activate", 1, "CLASS [TITLE [MS]]", "make it the foreground window with the focus",
      [](const Args& a) { return CmdActivate(a[0], a[1], a.Timeout(2)); }},
     {"foreground", 0, "", "print the foreground window and focus classes", [](const Args&) { return CmdForeground(); }},
