@@ -140,14 +140,19 @@ HWND FindTopLevel(const char* className, const char* title) {
 // ---------------------------------------------------------------- Notepad
 
 // KBX_EDITOR=wordpad makes the Notepad commands mean WordPad's rich edit
-// control instead of Notepad's edit control.
+// control instead of Notepad's edit control; KBX_EDITOR=field the edit
+// control of "field copy" below.
 HWND NotepadEdit() {
     char editor[16];
     const DWORD length = GetEnvironmentVariableA("KBX_EDITOR", editor, sizeof editor);
-    const bool wordpad = length > 0 && length < sizeof editor && std::strcmp(editor, "wordpad") == 0;
-    HWND top = wordpad ? FindWindowA("WORDPADTOP", nullptr) : FindTopLevel("Notepad", nullptr);
+    const bool known = length > 0 && length < sizeof editor;
+    const bool wordpad = known && std::strcmp(editor, "wordpad") == 0;
+    const bool field = known && std::strcmp(editor, "field") == 0;
+    HWND top = wordpad ? FindWindowA("WORDPADTOP", nullptr)
+               : field ? FindWindowA("KBXFIELD", nullptr)
+                       : FindTopLevel("Notepad", nullptr);
     if (top == nullptr) return nullptr;
-    return FindWindowExA(top, nullptr, wordpad ? "RichEdit20W" : "Edit", nullptr);
+    return FindWindowExA(top, nullptr, wordpad ? "RichEdit20W" : field ? "KbxCopyEdit" : "Edit", nullptr);
 }
 
 // Reads the whole text of the edit control; false when there is no Notepad.
@@ -885,7 +890,9 @@ int CmdKeylog(const char* path) {
 
 // ---------------------------------------------------------------- clipboard
 
-int CmdClipboardSet(const char* escaped) {
+// clipboard-set TEXT [FORMAT]: FORMAT, a format of the program's own, is
+// put beside the text: a clipboard that cannot be put back as it was.
+int CmdClipboardSet(const char* escaped, const char* format) {
     static char text[4096];
     Unescape(escaped, text, sizeof text);
     const std::size_t size = std::strlen(text) + 1;
@@ -896,9 +903,80 @@ int CmdClipboardSet(const char* escaped) {
     if (!PollUntil(kDefaultTimeoutMs, [] { return OpenClipboard(nullptr) != FALSE; }))
         return Fail(kExitMismatch, "cannot open the clipboard");
     EmptyClipboard();
-    const bool set = SetClipboardData(CF_TEXT, memory) != nullptr;
+    bool set = SetClipboardData(CF_TEXT, memory) != nullptr;
+    if (set && format[0] != '\0') {
+        HGLOBAL own = GlobalAlloc(GMEM_MOVEABLE, 4);
+        set = own != nullptr && SetClipboardData(RegisterClipboardFormatA(format), own) != nullptr;
+    }
     CloseClipboard();
     return set ? 0 : Fail(kExitMismatch, "SetClipboardData failed");
+}
+
+// Exit 0 when the clipboard holds FORMAT (a registered name), 2 otherwise.
+int CmdClipboardHas(const char* format) {
+    return IsClipboardFormatAvailable(RegisterClipboardFormatA(format)) ? 0 : kExitAbsent;
+}
+
+// field copy|list: a window of this program with one control that has the
+// focus: an edit control under a class name of its own, which the hook
+// cannot read but which copies its selection as any edit control does, or
+// a list box, which has no caret. Until the window gets WM_CLOSE.
+HWND FieldControl = nullptr;
+
+LRESULT CALLBACK FieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETFOCUS && FieldControl != nullptr) {
+        SetFocus(FieldControl);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int CmdField(const char* kind) {
+    const bool list = std::strcmp(kind, "list") == 0;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA edit;
+    std::memset(&edit, 0, sizeof edit);
+    edit.cbSize = sizeof edit;
+    if (!list) {
+        if (!GetClassInfoExA(nullptr, "Edit", &edit)) return Fail(kExitMismatch, "no Edit class");
+        edit.hInstance = instance;
+        edit.lpszClassName = "KbxCopyEdit";
+        edit.style &= ~CS_GLOBALCLASS;
+        if (!RegisterClassExA(&edit)) return Fail(kExitMismatch, "cannot register KbxCopyEdit");
+    }
+    WNDCLASSA frame;
+    std::memset(&frame, 0, sizeof frame);
+    frame.lpfnWndProc = FieldProc;
+    frame.hInstance = instance;
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    frame.lpszClassName = "KBXFIELD";
+    RegisterClassA(&frame);
+    HWND top = CreateWindowExA(0, "KBXFIELD", "KBXFIELD", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80, 420, 200, nullptr,
+                               nullptr, instance, nullptr);
+    FieldControl = CreateWindowExA(WS_EX_CLIENTEDGE, list ? "LISTBOX" : "KbxCopyEdit", "",
+                                   WS_CHILD | WS_VISIBLE | (list ? LBS_NOTIFY | WS_VSCROLL : ES_AUTOHSCROLL), 10, 10,
+                                   380, 120, top, nullptr, instance, nullptr);
+    if (top == nullptr || FieldControl == nullptr) return Fail(kExitMismatch, "cannot create the field");
+    static const char* const kItems[] = {"one", "two", "three"};
+    for (const char* item : kItems)
+        if (list) SendMessageA(FieldControl, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    if (list) SendMessageA(FieldControl, LB_SETCURSEL, 0, 0);
+    SetFocus(FieldControl);
+    RunMessageLoop();
+    return 0;
+}
+
+// The index of the list box item of "field list" that is selected.
+int CmdListSelection() {
+    HWND top = FindWindowA("KBXFIELD", nullptr);
+    HWND box = top ? FindWindowExA(top, nullptr, "LISTBOX", nullptr) : nullptr;
+    if (box == nullptr) return Fail(kExitAbsent, "no field list");
+    std::printf("%ld\n", static_cast<long>(SendMessageA(box, LB_GETCURSEL, 0, 0)));
+    return 0;
 }
 
 int CmdClipboardClear() {
@@ -1195,8 +1273,13 @@ const Command kCommands[] = {
     {"keystate", 1, "VK", "print the toggle and down state of a key", [](const Args& a) { return CmdKeyState(a[0]); }},
     {"keylog", 1, "FILE", "log key events until KBXKEYLOG gets WM_CLOSE",
      [](const Args& a) { return CmdKeylog(a[0]); }},
-    {"clipboard-set", 1, "TEXT", "put TEXT on the clipboard (escapes as above)",
-     [](const Args& a) { return CmdClipboardSet(a[0]); }},
+    {"clipboard-set", 1, "TEXT [FORMAT]", "put TEXT on the clipboard (escapes as above), and FORMAT",
+     [](const Args& a) { return CmdClipboardSet(a[0], a[1]); }},
+    {"clipboard-has", 1, "FORMAT", "exit 0 if the clipboard holds that registered format",
+     [](const Args& a) { return CmdClipboardHas(a[0]); }},
+    {"field", 1, "copy|list", "a window with an unreadable edit control or a list box",
+     [](const Args& a) { return CmdField(a[0]); }},
+    {"list-selection", 0, "", "print the selected item of field list", [](const Args&) { return CmdListSelection(); }},
     {"clipboard-clear", 0, "", "empty the clipboard", [](const Args&) { return CmdClipboardClear(); }},
     {"clipboard-text", 0, "", "print the clipboard's text (exit 2 if none)",
      [](const Args&) { return CmdClipboardText(); }},

@@ -165,3 +165,88 @@ case_wordpad() {
   e2e_activate_notepad
   return "$status"
 }
+
+# start_field copy|list: a window of the probe's with one control (see
+# kbx_probe field), active; E2E_FIELD_PID is its process.
+start_field() {
+  e2e_wine_bg "$E2E_LOGS/field.log" "$E2E_PROBE" field "$1"
+  E2E_FIELD_PID=$E2E_LAST_PID
+  probe wait-window KBXFIELD "" 20000 >/dev/null || fail "the field did not appear"
+  e2e_focus_desktop
+  probe activate KBXFIELD "" 10000 >/dev/null || fail "cannot activate the field"
+  # Keys reach it only with the X focus on its own X window, as for a dialog.
+  local wid
+  wid=$(xdotool search --name '^KBXFIELD$' 2>/dev/null | head -n1)
+  if [ -n "$wid" ]; then xdotool windowfocus --sync "$wid" 2>/dev/null || true; fi
+}
+
+end_field() {
+  probe close KBXFIELD >/dev/null 2>&1
+  probe wait-no-window KBXFIELD "" 5000 >/dev/null 2>&1 || kill "$E2E_FIELD_PID" 2>/dev/null
+  e2e_activate_notepad
+}
+
+# An edit control the hook cannot read: the selection is copied, and the
+# clipboard holds the user's text again after every outcome; with nothing
+# selected the clipboard's own number is typed at the caret and used up.
+case_unreadable_field_puts_the_clipboard_back() {
+  start_field copy
+  (
+    export KBX_EDITOR=field
+    given_text 'Total 100 francs' 9
+    keys shift+Left shift+Left shift+Left End
+    expect_text 'Total 15,24 francs'
+    expect_clipboard KEEPME
+    given_text hello 0
+    keys shift+End End x
+    expect_text hellox
+    expect_clipboard KEEPME
+    given_text 'a 100 b' 1
+    keys shift+Right shift+Right shift+Right shift+Right End
+    expect_text 'a 100 b'
+    expect_clipboard KEEPME
+    probe clipboard-set 250 >/dev/null
+    given_text 'x ' 2
+    keys Escape space End
+    expect_text 'x  38,11'
+    expect_clipboard
+  )
+  local status=$?
+  end_field
+  return "$status"
+}
+
+# A clipboard that holds more than text cannot be put back exactly: there
+# the window is not asked to copy, and End acts as itself.
+case_clipboard_that_cannot_be_put_back() {
+  start_field copy
+  probe clipboard-set KEEPME KbxPicture >/dev/null || fail "cannot set the clipboard"
+  (
+    export KBX_EDITOR=field
+    given_text 'Total 100 francs' 9
+    keys shift+Left shift+Left shift+Left End x
+    expect_text 'Total 100 francsx'
+    expect_clipboard KEEPME
+    probe clipboard-has KbxPicture >/dev/null || fail "the clipboard lost its own format"
+  )
+  local status=$?
+  end_field
+  return "$status"
+}
+
+# No caret, nothing edited: a list box gets End (its last item is
+# selected) and the clipboard keeps its number.
+case_list_without_caret_gets_end() {
+  probe clipboard-set 250 >/dev/null
+  start_field list
+  keys End
+  local got
+  for _ in $(seq 50); do
+    got=$(probe list-selection)
+    [ "$got" = 2 ] && break
+    sleep 0.1
+  done
+  end_field
+  [ "$got" = 2 ] || fail "the list's selected item is $got, expected the last one (2)"
+  expect_clipboard 250
+}
