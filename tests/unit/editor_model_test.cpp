@@ -410,6 +410,7 @@ struct EditorModel {
         const std::string selected = f.Text.substr(a, b - a);
         if (ParseClipboardText(reading, selected.data(), selected.size(), &where) != ClipboardReading::Amount)
             return "";
+        if (where.LineBreak) return "";  // all of it would be typed over
         for (uint32_t named : where.Named)
             if (named != 0 && named != SourceCurrency(s)) return "";
         uint64_t amount = 0;
@@ -589,6 +590,8 @@ const FaultRow kFaultRows[] = {
     {"a word and its space", {"t:ab 250 cd", "s:3-7", "E"}, "ab 38,11 cd"},
     {"a word and its space, unreadable", {"t:ab 250 cd", "s:3-7", "E"}, "ab 250 cd", FakeLayout::Us, false},
     {"a tab before", {"=a\t100", "s:1-5", "E"}, "a\t15,24"},
+    {"on to the next line", {"=100\r\nnext", "s:0-5", "E"}, "100\r\nnext"},
+    {"on to the next line, unreadable", {"=100\r\nnext", "s:0-5", "E"}, "100\r\nnext", FakeLayout::Us, false},
     {"Ctrl+A", {"t:100", "^A", "E"}, "15,24"},
     {"Shift+Home", {"t:x 12", "+H", "E"}, "x 12"},  // "x" is no currency: refused
     {"part of a longer number", {"t:1250", "s:1-4", "E"}, "1250"},
