@@ -168,7 +168,7 @@ void HandleCommand(ControllerState& state, const ControllerPlatform& platform, u
             DownloadRatesCommand(state, platform);
             return;
         case kCommandUserDefined:
-            UserDefinedCommand(state, platform, RunUserRateDialog(platform));
+            UserDefinedMenuCommand(state, platform);
             return;
         default:
             // Identifiers outside the menu's, or with a nonzero upper half, fall

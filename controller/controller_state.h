@@ -25,6 +25,11 @@ struct ControllerState {
     char AcceptedRateText[kAcceptedRateSize];
     uintptr_t MainWindow;       // owner of the controller's message boxes
     bool RatesDownloadRunning;  // from Download Rates until its report is shown
+    // The rate dialog while the User Defined command runs it, and its window
+    // once it is open (0 before): there is only ever one.
+    bool RateDialogRunning;
+    uintptr_t RateDialog;
+    bool DialogNoticeShown;  // one of the dialog's message boxes is up
 };
 
 // The state before start-up has taken any decision.

@@ -78,6 +78,9 @@ struct ControllerPlatform {
     bool (*StartRatesDownload)(void* context);
     // A Yes/No question with the exclamation icon: true for Yes.
     bool (*AskYesNo)(void* context, uintptr_t owner, const char* text, const char* caption);
+    // The window to the front, with the box it owns that was last active (a
+    // message box still waiting for its answer) above it.
+    void (*BringToFront)(void* context, uintptr_t window);
 };
 
 // The calls as the controller's decisions make them: platform first, the
@@ -133,3 +136,4 @@ inline bool StartRatesDownload(const ControllerPlatform& p) { return p.StartRate
 inline bool AskYesNo(const ControllerPlatform& p, uintptr_t owner, const char* text, const char* caption) {
     return p.AskYesNo(p.Context, owner, text, caption);
 }
+inline void BringToFront(const ControllerPlatform& p, uintptr_t window) { p.BringToFront(p.Context, window); }

@@ -38,6 +38,18 @@ void SetNoCents(const ControllerPlatform& platform, uintptr_t dialog, uint8_t va
     SetCheckBox(platform, dialog, kControlNoCents, value);
 }
 
+// A notice of the dialog: owned by the dialog, so that the dialog cannot be
+// used or ended behind it, then the entry again with the focus. The dialog's
+// commands still arrive while the box waits (posted ones, a Return queued
+// behind the first); the flag keeps them from stacking a second box.
+void ShowNotice(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog, const char* text,
+                uint32_t style) {
+    state.DialogNoticeShown = true;
+    ShowMessage(platform, dialog, text, kMessageCaption, style);
+    state.DialogNoticeShown = false;
+    FocusItem(platform, dialog, kControlRateEdit);
+}
+
 void ReadRatesFile(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog, const char* key) {
     // A standard user cannot write the Windows directory: the file there is
     // read only when the user has none of their own.
@@ -47,21 +59,11 @@ void ReadRatesFile(ControllerState& state, const ControllerPlatform& platform, u
                                                  state.RateFileBuffer, kRateFileBufferSize, file);
     // One character is what a missing file or key gives with a one-character
     // default; a value of one character cannot be told apart from it.
-    // The notice is the dialog's own, so the dialog cannot be used or ended
-    // behind it, and has the focus again once it is closed.
     if (copied == 1) {
-        ShowMessage(platform, dialog, kRatesMissingText, kMessageCaption, kMbIconInformation);
-        FocusItem(platform, dialog, kControlRateEdit);
+        ShowNotice(state, platform, dialog, kRatesMissingText, kMbIconInformation);
         return;
     }
     SetItemText(platform, dialog, kControlRateEdit, state.RateFileBuffer);
-}
-
-// A refused entry: the message, owned by the dialog so that the dialog
-// stays behind it, then the entry again with the focus, to be corrected.
-void RefuseEntry(const ControllerPlatform& platform, uintptr_t dialog, const char* text) {
-    ShowMessage(platform, dialog, text, kMessageCaption, kMbIconExclamation);
-    FocusItem(platform, dialog, kControlRateEdit);
 }
 
 void AcceptRate(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
@@ -73,7 +75,7 @@ void AcceptRate(ControllerState& state, const ControllerPlatform& platform, uint
     char trimmed[kRateReadSize];
     TrimRateEntry(typed, trimmed, sizeof trimmed);
     if (!IsPlainRateEntry(trimmed)) {
-        RefuseEntry(platform, dialog, kRateNotANumberText);
+        ShowNotice(state, platform, dialog, kRateNotANumberText, kMbIconExclamation);
         return;
     }
     char entry[kRateEntrySize];
@@ -81,7 +83,7 @@ void AcceptRate(ControllerState& state, const ControllerPlatform& platform, uint
     // Refused here, with the dialog left open, so that the published Rate is
     // always the rate the user typed.
     if (RateNumberOfEntry(entry) >= controller::kRateNumberLimit) {
-        RefuseEntry(platform, dialog, kRateTooLargeText);
+        ShowNotice(state, platform, dialog, kRateTooLargeText, kMbIconExclamation);
         return;
     }
     std::memcpy(state.AcceptedRateText, entry, std::strlen(entry) + 1);
@@ -162,6 +164,7 @@ uint8_t UserConversionCode(uint8_t userNoCents, uint8_t userFromEuro) {
 int32_t UserScale(uint8_t userFromEuro) { return userFromEuro == 0 ? 1000 : 10000000; }
 
 void OpenUserRateDialog(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
+    state.RateDialog = dialog;
     state.SavedUserFromEuro = ReadUserFromEuro(platform);
     state.SavedUserNoCents = ReadUserNoCents(platform);
     PlaceDialog(platform, dialog);
@@ -189,7 +192,7 @@ void UserRateDialogCommand(ControllerState& state, const ControllerPlatform& pla
             CheckRadio(platform, dialog, kControlIntoEuro, kControlFromEuro, wParam);
             return;
         case kControlOk:
-            AcceptRate(state, platform, dialog);
+            if (!state.DialogNoticeShown) AcceptRate(state, platform, dialog);
             return;
         case kControlCancel:
             CloseUserRateDialog(state, platform, dialog);
@@ -199,11 +202,27 @@ void UserRateDialogCommand(ControllerState& state, const ControllerPlatform& pla
     }
     for (const CurrencyButton& button : kCurrencyButtons) {
         if (button.Control != wParam) continue;
+        if (state.DialogNoticeShown) return;  // it could show a second notice
         SetNoCents(platform, dialog, button.NoCents);
         ReadRatesFile(state, platform, dialog, button.Key);
         return;
     }
     // Anything else does nothing: edit notifications, the Escape key's cancel (2).
+}
+
+void UserDefinedMenuCommand(ControllerState& state, const ControllerPlatform& platform) {
+    // The main window's commands still arrive while the dialog runs modal. A
+    // second dialog would share the first's saved flags and enable the main
+    // window behind the first when it closes: the open one comes forward.
+    if (state.RateDialogRunning) {
+        if (state.RateDialog != 0) BringToFront(platform, state.RateDialog);
+        return;
+    }
+    state.RateDialogRunning = true;
+    const int32_t result = RunUserRateDialog(platform);
+    state.RateDialogRunning = false;
+    state.RateDialog = 0;
+    UserDefinedCommand(state, platform, result);
 }
 
 void UserDefinedCommand(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult) {

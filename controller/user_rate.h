@@ -85,6 +85,9 @@ void CloseUserRateDialog(ControllerState& state, const ControllerPlatform& platf
 void UserRateDialogCommand(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
                            uint32_t wParam);
 
+// The User Defined command: the dialog, unless it is open already, in which
+// case it only comes to the front; then what it ended with.
+void UserDefinedMenuCommand(ControllerState& state, const ControllerPlatform& platform);
 // The User Defined command once the dialog has ended with dialogResult: only
 // OK (1) changes anything.
 void UserDefinedCommand(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult);

@@ -171,6 +171,8 @@ void GetItemText(void*, uintptr_t dialog, uint32_t item, char* buffer, std::size
 
 void FinishDialog(void*, uintptr_t dialog, int32_t result) { EndDialog(DialogOf(dialog), result); }
 
+void BringToFront(void*, uintptr_t window) { SetForegroundWindow(GetLastActivePopup(reinterpret_cast<HWND>(window))); }
+
 std::size_t ReadProfileString(void*, const char* section, const char* key, const char* defaultText, char* buffer,
                               std::size_t size, const char* file) {
     return GetPrivateProfileStringA(section, key, defaultText, buffer, static_cast<DWORD>(size), file);
@@ -208,6 +210,7 @@ const ControllerPlatform Platform = {
     .FindUserRatesFile = FindUserRatesFile,
     .StartRatesDownload = StartRatesDownload,
     .AskYesNo = AskYesNo,
+    .BringToFront = BringToFront,
 };
 
 // The 64-bit helper.

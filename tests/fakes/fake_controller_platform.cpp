@@ -51,8 +51,14 @@ void Quit(void* context) {
 }
 
 void ShowMessage(void* context, uintptr_t owner, const char* text, const char* caption, uint32_t style) {
-    Of(context).Calls.push_back("ShowMessage");
-    Of(context).MessageBoxes.push_back({owner, text, caption, style});
+    FakeController& fake = Of(context);
+    fake.Calls.push_back("ShowMessage");
+    fake.MessageBoxes.push_back({owner, text, caption, style});
+    // What arrives while the box waits for its answer; once, as the user
+    // answers the box after it.
+    std::function<void()> whileShown;
+    whileShown.swap(fake.WhileMessageShown);
+    if (whileShown) whileShown();
 }
 
 bool RunCommandLine(void* context, const char* commandLine) {
@@ -105,6 +111,11 @@ void FinishDialog(void* context, uintptr_t, int32_t result) {
 void FocusItem(void* context, uintptr_t, uint32_t item) {
     Of(context).Calls.push_back("FocusItem");
     Of(context).Focused.push_back(item);
+}
+
+void BringToFront(void* context, uintptr_t window) {
+    Of(context).Calls.push_back("BringToFront");
+    Of(context).BroughtToFront.push_back(window);
 }
 
 PageOpening OpenShippedPage(void* context, const char* page, char* path, std::size_t size) {
@@ -193,5 +204,6 @@ ControllerPlatform MakeFakeControllerPlatform(FakeController& fake) {
         .FindUserRatesFile = FindUserRatesFile,
         .StartRatesDownload = StartRatesDownload,
         .AskYesNo = AskYesNo,
+        .BringToFront = BringToFront,
     };
 }

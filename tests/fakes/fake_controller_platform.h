@@ -42,6 +42,9 @@ struct FakeController {
 
     int Quits = 0;
     std::vector<MessageBoxRecord> MessageBoxes;
+    // Runs once inside the next message box, while it waits for its answer.
+    std::function<void()> WhileMessageShown;
+    std::vector<uintptr_t> BroughtToFront;
     std::vector<std::string> CommandLines;
     std::set<std::string> ShippedPages;  // the files of the web folder; none unless a test adds them
     std::vector<std::string> OpenedPages;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -554,6 +556,125 @@ TEST_F(UserRateTest, ALaterCurrencyAndUserDefinedTakeTheMarkFromEachOther) {
     EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{131, 105}));
     EXPECT_EQ(state.CheckedConversionId, 131u);
     EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 110000u);
+}
+
+// The command again while the dialog runs (posted twice at once, once more
+// later, or while a notice waits): no second dialog, whose opening would
+// take the changed flag as the one to restore; the open one comes forward.
+TEST_F(UserRateTest, UserDefinedAgainWhileTheDialogRunsBringsTheOpenOneForward) {
+    int runs = 0;
+    fake.RunDialog = [&] {
+        if (++runs > 1) return 0;  // a second dialog: counted, not run
+        Open();
+        HandleCommand(state, platform, kCommandUserDefined, 0);
+        Click(kControlNoCents);
+        Click(kControlFromEuro);
+        const std::size_t calls = fake.Calls.size();
+        HandleCommand(state, platform, kCommandUserDefined, 0);
+        EXPECT_EQ(fake.Calls.size(), calls + 1);  // BringToFront, nothing else
+        fake.WhileMessageShown = [&] { HandleCommand(state, platform, kCommandUserDefined, 0); };
+        Click(kControlDollar);  // no rates file: the notice
+        EXPECT_EQ(fake.NoCentsBox, 0u);
+        EXPECT_EQ(fake.CheckedRadio, kControlFromEuro);
+        Click(kControlCancel);
+        return fake.EndResult;
+    };
+    HandleCommand(state, platform, kCommandUserDefined, 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(fake.Placed, 1);
+    EXPECT_EQ(fake.BroughtToFront, (std::vector<uintptr_t>{kFakeDialog, kFakeDialog, kFakeDialog}));
+    EXPECT_EQ(BlockNoCents(fake), 0);
+    EXPECT_EQ(BlockFromEuro(fake), 0);
+    EXPECT_EQ(state.CheckedConversionId, 102u);
+
+    // Once it has ended, the command opens the dialog again.
+    Accept("2.5");
+    EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "RunUserRateDialog"), 2);
+    EXPECT_EQ(fake.BroughtToFront.size(), 3u);
+    EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 250000u);
+}
+
+// OK (or a currency button) again while one of the dialog's notices waits
+// for its answer does nothing at all: one box at a time.
+TEST_F(UserRateTest, CommandsThatShowANoticeDoNothingWhileOneIsShown) {
+    const struct {
+        const char* Entry;
+        uint32_t Button;
+    } notices[] = {{"1.08$", kControlOk}, {"30000", kControlOk}, {"2.5", kControlYen}};
+    for (const auto& notice : notices) {
+        SCOPED_TRACE(testing::Message() << notice.Entry << " then " << notice.Button);
+        fake.MessageBoxes.clear();
+        fake.Ended = false;
+        Open();
+        Type(notice.Entry);
+        std::size_t callsWhileShown = 0;
+        fake.WhileMessageShown = [&] {
+            const std::size_t before = fake.Calls.size();
+            for (uint32_t again :
+                 {kControlOk, kControlOk, kControlDollar, kControlYen, kControlCanadianDollar, kControlPound}) {
+                Click(again);
+            }
+            callsWhileShown = fake.Calls.size() - before;
+        };
+        Click(notice.Button);
+        EXPECT_EQ(callsWhileShown, 0u);
+        EXPECT_EQ(fake.MessageBoxes.size(), 1u);
+        EXPECT_FALSE(fake.Ended);
+        EXPECT_EQ(fake.Calls.back(), "FocusItem");
+    }
+    // With the box answered, OK acts again.
+    Type("1.08");
+    Click(kControlOk);
+    EXPECT_TRUE(fake.Ended);
+    EXPECT_EQ(fake.EndResult, 1);
+}
+
+// A paste of twelve characters and more: OK reads the rate from the first
+// eleven, and nothing is written past the text it keeps, in the state or in
+// the block.
+TEST_F(UserRateTest, LongPasteIsReadFromItsFirstElevenCharacters) {
+    const std::string digits = "1.2345678901234567890";
+    const struct {
+        std::string Paste;
+        const char* Accepted;  // nullptr: refused as too large
+        uint32_t Rate;
+    } cases[] = {
+        {"1.2345678901", "1.234567890", 123456u},
+        {digits, "1.234567890", 123456u},
+        {"6,55957" + std::string(56, '0'), "6,559570000", 655957u},   // 63: the whole read
+        {"6,55957" + std::string(300, '9'), "6,559579999", 655957u},  // past what is read
+        {"   " + digits + "   ", "1.234567890", 123456u},
+        {"123456789012", nullptr, 0},  // eleven digits and no separator: too large, as before
+    };
+    constexpr std::size_t kKeptEnd = offsetof(ControllerState, AcceptedRateText) + sizeof state.AcceptedRateText;
+    constexpr std::size_t kTailEnd = offsetof(ControllerState, MainWindow) + sizeof state.MainWindow;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Paste.size() << " characters: " << c.Paste);
+        // What lies after the kept text in the state (padding, the main
+        // window), and the block past the rate text field.
+        unsigned char* raw = reinterpret_cast<unsigned char*>(&state);
+        std::memset(raw + kKeptEnd, 0xA5, kTailEnd - kKeptEnd);
+        std::memset(fake.Block + kLanguageIdField.Offset, 0x5A, kBlockSize - kLanguageIdField.Offset);
+        fake.MessageBoxes.clear();
+        fake.Ended = false;
+        Open();
+        Type(c.Paste);
+        Click(kControlOk);
+        for (std::size_t i = kKeptEnd; i < kTailEnd; ++i) ASSERT_EQ(raw[i], 0xA5) << "state byte " << i;
+        if (c.Accepted == nullptr) {
+            EXPECT_FALSE(fake.Ended);
+            ASSERT_EQ(fake.MessageBoxes.size(), 1u);
+            EXPECT_EQ(fake.MessageBoxes[0].Text, kRateTooLargeText);
+            continue;
+        }
+        ASSERT_TRUE(fake.Ended);
+        EXPECT_STREQ(state.AcceptedRateText, c.Accepted);
+        EXPECT_EQ(BlockText(fake), c.Accepted);
+        UserDefinedCommand(state, platform, 1);
+        EXPECT_EQ(Load32(fake.Block, kRateField.Offset), c.Rate);
+        for (std::size_t i = kLanguageIdField.Offset; i < kBlockSize; ++i) ASSERT_EQ(fake.Block[i], 0x5A) << i;
+        for (std::size_t i = kKeptEnd; i < kTailEnd; ++i) ASSERT_EQ(raw[i], 0xA5) << "state byte " << i;
+    }
 }
 
 }  // namespace
