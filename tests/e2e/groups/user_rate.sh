@@ -474,6 +474,96 @@ case_rates_file_from_eurorate_exe() {
   rm -f "$E2E_PREFIX/drive_c/named.ini"
 }
 
+# --- commands that arrive again while the dialog or its notice waits -----------------
+
+# posted_in_order WHAT COMMAND...: posts the main window's COMMANDs, then
+# turns the Separator option on through the same queue: once the block shows
+# it, every command before it has been handled. The option is put back.
+posted_in_order() {
+  local what=$1 command
+  shift
+  for command in "$@"; do probe post "$command" >/dev/null || fail "cannot post $command ($what)"; done
+  probe post 106 >/dev/null
+  expect_block SeparatorOn=1
+  probe post 106 >/dev/null
+  expect_block SeparatorOn=0
+}
+
+expect_window_count() {
+  local got
+  got=$(probe window-count '#32770' "$1")
+  [ "$got" = "$2" ] || fail "$got windows '$1', expected $2 ($3)"
+}
+
+expect_in_front() {
+  local got
+  got=$(probe foreground)
+  case $got in "foreground=#32770 title=$1"*) ;; *) fail "in front: $got, expected '$1' ($2)" ;; esac
+}
+
+# User Defined sent twice at once, then once more after the flags were
+# changed, with Notepad in front: one dialog, which comes to the front and
+# keeps what was clicked; Cancel then puts back the flags of its opening,
+# and the command opens the dialog again afterwards.
+case_user_defined_again_while_open() {
+  local before
+  before=$(probe block)
+  probe post "$IDM_USER_DEFINED" >/dev/null || fail "cannot post the User Defined command"
+  open_rate_dialog
+  posted_in_order "after the two at once"
+  expect_window_count "$RATE_DIALOG" 1 "sent twice at once"
+  set_no_cents 1
+  choose_direction from
+  e2e_activate_notepad || fail "cannot activate Notepad"
+  posted_in_order "with a flag changed" "$IDM_USER_DEFINED"
+  expect_window_count "$RATE_DIALOG" 1 "sent again"
+  expect_in_front "$RATE_DIALOG" "sent again"
+  expect_check "$IDC_NO_CENTS" 1
+  expect_check "$IDC_FROM_EURO" 1
+  click_item "$IDC_CANCEL"
+  expect_rate_dialog_closed
+  local after
+  after=$(probe block)
+  [ "$after" = "$before" ] || fail "the block changed: $(diff <(echo "$before") <(echo "$after") | tr '\n' ' ')"
+  open_rate_dialog
+  click_item "$IDC_CANCEL"
+  expect_rate_dialog_closed
+  expect_conversion_of_100 15,24
+}
+
+# OK again while the refusal of an entry waits for its answer (a second
+# press, or a Return queued behind the first), and User Defined sent
+# meanwhile: one box, in front, and nothing else; once answered the dialog
+# has the entry to correct, and OK then takes it.
+case_ok_again_while_refused() {
+  local before
+  before=$(probe block)
+  open_rate_dialog
+  enter_rate '1.08$'
+  keys Return
+  probe dialog-text KAMBRELIX 10000 >/dev/null || fail "no refusal"
+  # The check box, posted after OK to the same queue, shows when OK has
+  # been handled; it is clicked back afterwards.
+  probe post-window '#32770' "$RATE_DIALOG" 0x111 "$IDC_OK" >/dev/null
+  probe post-window '#32770' "$RATE_DIALOG" 0x111 "$IDC_NO_CENTS" >/dev/null
+  expect_block UserNoCents=1
+  expect_window_count KAMBRELIX 1 "OK again"
+  posted_in_order "while the refusal waits" "$IDM_USER_DEFINED"
+  expect_window_count "$RATE_DIALOG" 1 "User Defined while the refusal waits"
+  expect_window_count KAMBRELIX 1 "User Defined while the refusal waits"
+  expect_in_front KAMBRELIX "User Defined while the refusal waits"
+  probe post-window '#32770' "$RATE_DIALOG" 0x111 "$IDC_NO_CENTS" >/dev/null
+  expect_block UserNoCents=0
+  expect_message "$RATE_NOT_A_NUMBER_TEXT" "$RATE_DIALOG_OWNER"
+  if probe wait-window '#32770' KAMBRELIX 1000 >/dev/null 2>&1; then fail "a second refusal follows the first"; fi
+  expect_entry '1.08$'
+  [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
+  enter_rate 1.08
+  click_item "$IDC_OK"
+  expect_rate_dialog_closed
+  expect_block ConversionCode=0 Scale=1000 Rate=108000 UserRateText=1.08000
+}
+
 # The hook never acts in the controller's own process: a rate typed into the
 # dialog's edit box and End leave the rate as typed, End moving the caret.
 case_rate_dialog_keys_not_converted() {
