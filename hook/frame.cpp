@@ -94,17 +94,18 @@ int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t c
     // The flag is taken before the next hook runs: that call can enter this
     // procedure again (the same hook registered twice, or a modal loop), and
     // the nested event must only pass on.
-    if (state.BusyFlag) {
-        CallNextHook(platform, code, wParam, lParam);
-        return 0;
-    }
-    state.BusyFlag = 1;
-    CallNextHook(platform, code, wParam, lParam);
-    int32_t result = 0;
     const uint32_t virtualKey = wParam <= 0xFF ? static_cast<uint32_t>(wParam) : kNotAKey;
     // A look at the queue without removing comes again to be removed: only
     // that second time does it count as the key arriving.
     const bool arriving = code != kHcNoRemove;
+    if (state.BusyFlag) {
+        CallNextHook(platform, code, wParam, lParam);
+        // Keys typed before the question appeared wait for after it.
+        return arriving && HoldAheadOfQuestion(state, platform, virtualKey, lParam) ? 1 : 0;
+    }
+    state.BusyFlag = 1;
+    CallNextHook(platform, code, wParam, lParam);
+    int32_t result = 0;
     if (arriving && !TypeAheadIdle(state.TypeAhead) && HoldTypedAhead(state, platform, virtualKey, lParam)) {
         result = 1;
     } else if (settingsRead) {

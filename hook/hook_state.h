@@ -47,6 +47,10 @@ inline constexpr int kHeldKeyCapacity = 1024;  // keys typed ahead; beyond that 
 // A synthesised key that has not come back after this long is taken as lost
 // (the focus moved to another program, say): the held keys are typed again.
 inline constexpr uint32_t kTypeAheadPatienceMs = 1000;
+// Keys that reach the question less than this after its mark came back, or
+// after the latest key held, were read in one burst with the keys typed
+// before the box appeared.
+inline constexpr uint32_t kQuestionGraceMs = 60;
 
 // What the first key of each batch sent at once starts: the keys of one
 // batch reach the application one after the other, in order.
@@ -80,6 +84,8 @@ struct TypeAheadRecord {
     uint8_t InResult;         // the keys coming back are a result's
     uint8_t Abandoned;        // the result's window lost the keyboard: the rest of its presses are dropped
     uintptr_t ResultWindow;   // the window the latest result was typed into
+    uint8_t Asking;           // the question is open: 1 with its mark not yet back, 2 after
+    uint32_t LastHeldMs;      // when the question's mark or the latest key held while it is open came
 };
 
 // KeyScan's answers for the characters of a number ("0123456789.,"), kept

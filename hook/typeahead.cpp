@@ -4,11 +4,14 @@ namespace {
 
 constexpr uintptr_t kReleaseBit = 0x80000000u;
 constexpr uintptr_t kExtendedBit = 0x01000000u;
+// The mark before a question is the release of a key no keyboard has; the
+// hook discards it whenever it comes back.
 // kVkPacket, a character without a key: its lParam carries the character instead of a
 // scan code and the release bit, and it cannot be typed again from its key
 // event.
 
 bool IsRelease(intptr_t lParam) { return (static_cast<uintptr_t>(lParam) & kReleaseBit) != 0; }
+uintptr_t ScanCode(intptr_t lParam) { return (static_cast<uintptr_t>(lParam) >> 16) & 0xFF; }
 
 // Is this event the oldest key sent? The hook synthesises every key with
 // scan code 0, which a keyboard never sends: that tells a result's key from
@@ -17,7 +20,7 @@ bool IsOldestSent(const TypeAheadRecord& record, uint32_t virtualKey, intptr_t l
     const SentKey& oldest = record.Sent[record.SentFirst];
     if (oldest.VirtualKey != virtualKey) return false;
     if (virtualKey == kVkPacket) return true;
-    return ((static_cast<uintptr_t>(lParam) >> 16) & 0xFF) == 0 && (oldest.Release != 0) == IsRelease(lParam);
+    return ScanCode(lParam) == 0 && (oldest.Release != 0) == IsRelease(lParam);
 }
 
 bool CanTypeAgain(uint32_t virtualKey) { return virtualKey != 0 && virtualKey < 0xFF && virtualKey != kVkPacket; }
@@ -52,6 +55,7 @@ bool TakeOldestSent(TypeAheadRecord& record, const HookPlatform& platform, uint3
         record.InResult = key.Starts == kStartsResult;
         record.Abandoned = 0;
     }
+    if (key.VirtualKey == kVkQueueMark) return true;
     if (key.Release) return false;
     if (record.InResult && !record.Abandoned && !HasKeyboard(platform, record.ResultWindow)) record.Abandoned = 1;
     return record.Abandoned != 0;
@@ -89,6 +93,14 @@ void Hold(TypeAheadRecord& record, uint32_t virtualKey, intptr_t lParam) {
     ++record.HeldCount;
 }
 
+bool LatestHeldIsPress(const TypeAheadRecord& record, uint32_t virtualKey) {
+    for (int i = record.HeldCount - 1; i >= 0; --i) {
+        const HeldKey& key = record.Held[(record.HeldFirst + i) % kHeldKeyCapacity];
+        if (key.VirtualKey == virtualKey) return key.Release == 0;
+    }
+    return false;
+}
+
 }  // namespace
 
 void SendKey(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release) {
@@ -104,6 +116,38 @@ void SendCharacter(HookState& state, const HookPlatform& platform, uint16_t char
 void SendResult(HookState& state, const HookPlatform& platform, uintptr_t window) {
     state.TypeAhead.ResultWindow = window;
     SendBatch(state.TypeAhead, platform);
+}
+
+void MarkQueueBeforeQuestion(HookState& state, const HookPlatform& platform) {
+    RecordSent(state.TypeAhead, platform, kVkQueueMark, true, kStartsReplay);
+    KeyEvent(platform, kVkQueueMark, true);
+    SendBatch(state.TypeAhead, platform);
+    state.TypeAhead.Asking = 1;
+}
+
+bool HoldAheadOfQuestion(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
+    TypeAheadRecord& record = state.TypeAhead;
+    if (record.Asking == 0 || !CanTypeAgain(virtualKey) || record.HeldCount == kHeldKeyCapacity) return false;
+    const uint32_t now = Milliseconds(platform);
+    if (record.Asking == 1 && virtualKey == kVkQueueMark && IsRelease(lParam) && ScanCode(lParam) == 0) {
+        // The mark was the latest key sent: whatever was sent before it and
+        // has not come back never will.
+        ForgetSent(record);
+        record.Asking = 2;
+        record.LastHeldMs = now;
+        return true;
+    }
+    // After the mark, presses that still come in the burst of the presses
+    // held (Wine reads the keys typed ahead from its X server only once the
+    // box runs), and the release of a key whose press is held, so that no
+    // key stays down.
+    if (record.Asking == 2) {
+        if (IsRelease(lParam) ? !LatestHeldIsPress(record, virtualKey) : now - record.LastHeldMs >= kQuestionGraceMs)
+            return false;
+    }
+    if (!IsRelease(lParam)) record.LastHeldMs = now;
+    Hold(record, virtualKey, lParam);
+    return true;
 }
 
 bool HoldTypedAhead(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {

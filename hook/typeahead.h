@@ -26,6 +26,14 @@ inline bool TypeAheadIdle(const TypeAheadRecord& record) {
     return record.SentCount == 0 && record.HeldCount == 0 && record.SentOverflow == 0;
 }
 
+// Before the question: a mark sent into the input, behind the keys typed
+// so far. While the question is open, HoldAheadOfQuestion takes each key
+// that reaches the hook: true for a key that came before the mark, typed
+// before the box appeared, which is held and must be discarded like the
+// mark itself; the keys after it answer the box.
+void MarkQueueBeforeQuestion(HookState& state, const HookPlatform& platform);
+bool HoldAheadOfQuestion(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam);
+
 // Called for each event the hook may act on, before anything else acts on
 // it. True when the event is a key typed ahead of keys still on their way:
 // it is held back and must be discarded. False when it is to be acted on as

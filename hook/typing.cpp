@@ -106,7 +106,9 @@ int32_t TypeResult(HookState& state, const HookPlatform& platform) {
     const uintptr_t focus = FocusWindow(platform);
     if (settings.ConfirmOn) {
         FillConfirmText(state);
+        MarkQueueBeforeQuestion(state, platform);
         const bool yes = AskYesNo(platform, state.ConfirmText);
+        state.TypeAhead.Asking = 0;
         Repaint(platform, focus);
         if (!yes) return DeclineConversion(state, platform);
     }

@@ -25,3 +25,5 @@ inline constexpr uint8_t kVkOemSemicolon = 0xBA;  // VK_OEM_1
 inline constexpr uint8_t kVkOemComma = 0xBC;
 inline constexpr uint8_t kVkOemPeriod = 0xBE;
 inline constexpr uint8_t kVkPacket = 0xE7;  // a character sent without a key
+// Unassigned: the hook's mark in the input before a question, never typed.
+inline constexpr uint8_t kVkQueueMark = 0xE8;

@@ -201,7 +201,7 @@ void SendComposed(void* context) {
     FakeHookSystem& system = SystemOf(context);
     system.Calls.push_back("SendComposed");
     for (const FakeHookSystem::ComposedEvent& event : system.Composed) {
-        if (!event.Sent.Replayed) system.Keys.push_back(event.Key);
+        if (!event.Sent.Replayed && event.Key.VirtualKey != kVkQueueMark) system.Keys.push_back(event.Key);
         system.Injected.push_back(event.Sent);
     }
     system.Composed.clear();

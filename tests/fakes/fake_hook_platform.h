@@ -59,7 +59,8 @@ struct FakeHookSystem {
         InjectedKey Sent;
     };
     std::vector<ComposedEvent> Composed;
-    // What SendComposed sent: the typed keys, and those with the replayed ones.
+    // What SendComposed sent: the typed keys, and all of them with the
+    // replayed ones and the mark before a question, which types nothing.
     std::vector<KeyEventRecord> Keys;
     std::vector<InjectedKey> Injected;
     uint32_t Clock = 0;  // what Milliseconds gives
@@ -110,6 +111,10 @@ struct FakeHookSystem {
 };
 
 HookPlatform MakeFakeHookPlatform(FakeHookSystem& system);
+
+// The mark sent before a question coming back through the hook, as the
+// box's own message loop takes it before any key pressed on the box.
+inline constexpr intptr_t kQueueMarkLParam = static_cast<intptr_t>(0xC0000001u);
 
 // The key presses of a typed sequence, one down and one up each.
 std::vector<KeyEventRecord> Taps(const std::vector<uint8_t>& virtualKeys);

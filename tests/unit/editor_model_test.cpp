@@ -134,7 +134,9 @@ struct EditorModel {
         system.Publish(settings);
         system.WhileAsking = [this] {
             if (changeWhileAsking) system.Publish(changedSettings);
-            Event(kVkReturn, kDown);  // answers the box; the hook only passes it on
+            Event(kVkQueueMark, kUp, true);    // the mark sent before the question comes back first
+            system.Clock += kQuestionGraceMs;  // the user reads the box
+            Event(kVkReturn, kDown);           // answers the box; the hook only passes it on
             Event(kVkReturn, kUp);
         };
     }

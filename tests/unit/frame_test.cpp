@@ -309,7 +309,9 @@ TEST_F(FrameTest, SettingsChangedWhileTheQuestionIsOpenDoNotReachTheTyping) {
             other.SeparatorOn = change.OtherSeparatorOn;
             other.DecimalKey = change.OtherDecimalKey;
             system.Publish(other);
-            EXPECT_EQ(Press(0x0D), 0);  // Return answers the box
+            EXPECT_EQ(HandleKeyEvent(state, platform, 0, kVkQueueMark, kQueueMarkLParam), 1);
+            system.Clock += kQuestionGraceMs;  // the user reads the box
+            EXPECT_EQ(Press(0x0D), 0);         // Return answers the box
         };
         PressAll({'1', '0', '0', '0'});
         EXPECT_EQ(Press(0x23), 1);

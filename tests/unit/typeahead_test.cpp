@@ -57,6 +57,42 @@ struct Application {
         }
     }
 
+    // The confirmation box: its own message loop takes keys from the same
+    // queue; the keys pressed on it once it shows join the queue then. The
+    // first space or Return it gets answers Yes, the first N No.
+    std::deque<QueuedKey> PressedOnTheBox;
+    // Keys typed before the box that join the queue only once its loop
+    // runs, behind the mark, as Wine reads them from its X server.
+    std::deque<QueuedKey> ReadOnceTheBoxRuns;
+    bool BoxOpen = false;
+    std::string BoxGot;
+
+    void OpenBoxWhileAsking() {
+        system.WhileAsking = [this] {
+            BoxOpen = true;
+            BoxGot.clear();
+            QueueWhatWasSent();
+            // What was queued already, and the keys typed in the same burst
+            // (the mark aside), reach the box before the user can read it.
+            Queue.insert(Queue.end(), ReadOnceTheBoxRuns.begin(), ReadOnceTheBoxRuns.end());
+            ReadOnceTheBoxRuns.clear();
+            while (!Queue.empty() && BoxGot.empty()) TakeOne();
+            system.Clock += kQuestionGraceMs;
+            Queue.insert(Queue.end(), PressedOnTheBox.begin(), PressedOnTheBox.end());
+            while (!Queue.empty() && BoxGot.empty()) TakeOne();
+            system.AnswerYes = BoxGot == " ";
+            BoxOpen = false;
+        };
+    }
+
+    void QueueWhatWasSent() {
+        for (; InjectedSeen < system.Injected.size(); ++InjectedSeen) {
+            const InjectedKey& sent = system.Injected[InjectedSeen];
+            if (InjectedSeen >= DropFrom && InjectedSeen < DropTo) continue;
+            Queue.push_back({sent.VirtualKey, sent.Release, 0, sent.Extended, sent.Replayed});
+        }
+    }
+
     void TakeOne() {
         const QueuedKey key = Queue.front();
         Queue.pop_front();
@@ -66,16 +102,17 @@ struct Application {
         // the key flags would be, its release included.
         if (key.VirtualKey == kVkPacket) lParam = static_cast<intptr_t>(0x20AC0001u);
         const int32_t result = HandleKeyEvent(state, platform, 0, key.VirtualKey, lParam);
-        for (; InjectedSeen < system.Injected.size(); ++InjectedSeen) {
-            const InjectedKey& sent = system.Injected[InjectedSeen];
-            if (InjectedSeen >= DropFrom && InjectedSeen < DropTo) continue;
-            Queue.push_back({sent.VirtualKey, sent.Release, 0, sent.Extended, sent.Replayed});
-        }
+        QueueWhatWasSent();
         if (result == 0) Receive(key);
     }
 
     void Receive(const QueuedKey& key) {
         const uint8_t vk = key.VirtualKey;
+        if (BoxOpen) {
+            if (!key.Release && (vk == 0x20 || vk == kVkReturn)) BoxGot = " ";
+            if (!key.Release && vk == 'N') BoxGot = "n";
+            return;
+        }
         if (vk == 0x11) Ctrl = !key.Release;
         if (vk == 0x12) Alt = !key.Release;
         if (vk == kVkPacket) {
@@ -206,6 +243,53 @@ TEST(TypeAhead, NoKeyOfAResultLandsOnceItsWindowHasLostTheKeyboard) {
         app.TakeAll();
         EXPECT_EQ(app.Text, switchAt <= 1 ? "100" : atSwitch);
         EXPECT_EQ(app.state.TypeAhead.SentCount, 0);
+    }
+}
+
+// Keys typed before the confirmation box appeared wait for after it, like
+// any key typed ahead of a result; only the keys pressed on the box answer
+// it, and those pressed after the answer come after the result too.
+TEST(TypeAhead, KeysTypedAheadOfTheQuestionComeAfterItAndDoNotAnswerIt) {
+    struct Row {
+        const char* What;
+        std::string TypedAhead;
+        std::string OnTheBox;
+        std::string Expected;
+        bool ReadOnceTheBoxRuns = false;
+    };
+    const Row rows[] = {
+        {"Yes", " 200", " ", "15,24 200"},
+        {"Yes, the keys typed ahead read behind the mark", " 200", " ", "15,24 200", true},
+        {"No, the keys typed ahead read behind the mark", " 200", "n", "100 200", true},
+        {"No", " 200", "n", "100 200"},
+        {"Return, then more keys", " 200", "\rxy", "15,24 200xy"},
+        {"an amount typed ahead is converted after", " 5E", " ", "15,24 0,76"},
+        {"nothing typed ahead", "", " ", "15,24"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        SettingsSnapshot settings = kDefaultSnapshot;
+        settings.ConfirmOn = 1;
+        Application app(settings);
+        app.OpenBoxWhileAsking();
+        Application box(settings);  // only to turn the text into key events
+        std::string onTheBox = row.OnTheBox;
+        if (onTheBox[0] == '\r') onTheBox[0] = ' ';
+        box.Type(onTheBox);
+        if (row.OnTheBox[0] == '\r') box.Queue[0].VirtualKey = box.Queue[1].VirtualKey = kVkReturn;
+        app.PressedOnTheBox = box.Queue;
+        app.Type("100E");
+        if (row.ReadOnceTheBoxRuns) {
+            box.Queue.clear();
+            box.Type(row.TypedAhead);
+            app.ReadOnceTheBoxRuns = box.Queue;
+        } else {
+            app.Type(row.TypedAhead);
+        }
+        app.TakeAll();
+        EXPECT_EQ(app.Text, row.Expected);
+        EXPECT_EQ(app.state.TypeAhead.SentCount, 0);
+        EXPECT_EQ(app.state.TypeAhead.HeldCount, 0);
     }
 }
 

@@ -191,9 +191,10 @@ TEST_F(TypingTest, YesTypesAfterTheQuestionAndTheRepaint) {
     SetResult(state, "15", "24", 3);
     system.AnswerYes = true;
     EXPECT_EQ(TypeResult(state, platform), 1);
-    ASSERT_GE(system.Calls.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(system.Calls.begin(), system.Calls.begin() + 5),
-              (std::vector<std::string>{"FocusWindow", "AskYesNo", "Repaint", "HasKeyboard", "IsCapsLockOn"}));
+    ASSERT_GE(system.Calls.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(system.Calls.begin(), system.Calls.begin() + 7),
+              (std::vector<std::string>{"FocusWindow", "KeyEvent", "SendComposed", "AskYesNo", "Repaint", "HasKeyboard",
+                                        "IsCapsLockOn"}));
     EXPECT_EQ(system.Repainted, std::vector<uintptr_t>{system.Focus});
     EXPECT_EQ(KeyText(system.Keys), "<<<15,24^");
 }
@@ -240,7 +241,7 @@ TEST_F(TypingTest, NothingIsTypedOnceTheAmountsWindowHasLostTheKeyboard) {
         EXPECT_TRUE(system.Keys.empty());
         EXPECT_TRUE(system.Composed.empty());
         EXPECT_EQ(system.Beeps, 1);
-        EXPECT_EQ(state.TypeAhead.SentCount, 0);
+        EXPECT_EQ(state.TypeAhead.SentCount, row.Confirm ? 1 : 0);  // the question's mark
     }
 }
 

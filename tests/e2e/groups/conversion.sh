@@ -121,6 +121,19 @@ case_confirmation_no_then_yes() {
   expect_text '1005 0,76'
 }
 
+# Keys typed before the question appeared wait for after it and its
+# result; only the key pressed on the box answers it.
+case_confirmation_after_keys_typed_ahead() {
+  given_option 107 1
+  type_amount 100 1 0 0
+  xdotool key --delay 0 End space 2 0 0
+  probe dialog-text KAMBRELIX 10000 >/dev/null || fail "no confirmation box"
+  sleep 1 # the user reads the box: keys in the burst typed ahead count as typed ahead
+  answer_box Return
+  e2e_activate_notepad
+  expect_text '15,24 200'
+}
+
 # The euro sign after a space. The US layout has no euro sign on
 # Ctrl+Alt+E (those keys typed nothing there): the sign goes as a character
 # event (VK_PACKET) and Notepad shows it. Only results in euro get the sign.
