@@ -12,6 +12,12 @@ inline constexpr char kHelperGivenUpText[] =
     "The helper for 64-bit programs (TALVOR64.exe) stopped and could not be started again.\r"
     "64-bit programs do not convert until KAMBRELIX is started again; 32-bit programs still convert.";
 
+// At start-up, on 64-bit Windows, when the helper cannot be started (not
+// beside the controller): the controller runs on for 32-bit programs.
+inline constexpr char kHelperNotStartedText[] =
+    "The helper for 64-bit programs (TALVOR64.exe) could not be started.\r"
+    "64-bit programs do not convert; 32-bit programs still convert.";
+
 struct HelperWatch {
     int Restarts;  // since the helper last worked for a while
     bool GivenUp;

@@ -230,6 +230,7 @@ bool IsOn64BitWindows() {
 
 // Posted from the thread pool when the helper's process has ended.
 constexpr UINT kHelperEndedMessage = WM_APP + 2;
+constexpr UINT kHelperNotStartedMessage = WM_APP + 3;
 HANDLE HelperWait = nullptr;
 HelperWatch HelperWatchState = {};
 
@@ -493,6 +494,9 @@ extern "C" LRESULT CALLBACK TALVORPROC(HWND window, UINT message, WPARAM wParam,
         case kHelperEndedMessage:
             HelperEndedWhileRunning();
             return 0;
+        case kHelperNotStartedMessage:
+            if (!QuitDone) MessageBoxA(window, kHelperNotStartedText, "KAMBRELIX", MB_OK | MB_ICONEXCLAMATION);
+            return 0;
         case kRatesDownloadMessage:
             FinishRatesDownload(reinterpret_cast<DownloadReport*>(lParam));
             return 0;
@@ -564,7 +568,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     if (INSTALLHOOK() == nullptr) FailStart("the keyboard hook could not be installed.", GetLastError());
     HookInstalled = true;
-    if (IsOn64BitWindows()) StartHelper();
+    // Told from the message loop, once start-up is done.
+    if (IsOn64BitWindows() && !StartHelper()) PostMessageA(MainWindow, kHelperNotStartedMessage, 0, 0);
 
     // A buffer of two keeps only the first character of the separator.
     GetProfileStringA("intl", "sDecimal", ",", State.DecimalSeparatorText, sizeof State.DecimalSeparatorText);

@@ -186,14 +186,20 @@ expect_no_conversion_with_a_stand_in() {
   probe wait-no-window KBXHOST "" 10000 >/dev/null || fail "the stand-in did not end"
 }
 
-# Without the helper beside it the controller runs on: 32-bit programs
-# convert, 64-bit ones do not.
+# Without the helper beside it the controller says so once and runs on:
+# 32-bit programs convert, 64-bit ones do not.
 case_missing_helper_leaves_32_bit_conversion() {
   mv "$E2E_BIN/TALVOR64.exe" "$E2E_BIN/TALVOR64.exe.away" || fail "cannot move the helper away"
   (
     e2e_start_english_controller
     expect_helpers 0
-    local notepad32
+    local notepad32 text owner
+    text=$(probe dialog-text KAMBRELIX 10000) || fail "the missing helper is not told"
+    [ "$text" = "The helper for 64-bit programs (TALVOR64.exe) could not be started.\\r\
+64-bit programs do not convert; 32-bit programs still convert." ] || fail "the message reads '$text'"
+    owner=$(probe window-owner '#32770' KAMBRELIX)
+    [ "$owner" = "class=KAMBRELIX title=KAMBRELIX 3.1" ] || fail "the message box's owner is '$owner'"
+    answer_box Return
     notepad32=$(start_notepad32) || fail "the 32-bit Notepad did not start"
     KBX_NOTEPAD_PID=$notepad32 expect_converts
     close_notepad "$notepad32" || fail "the 32-bit Notepad did not close"
