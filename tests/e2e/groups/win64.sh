@@ -3,7 +3,11 @@
 # be, the controller starts one helper, 64-bit and 32-bit Notepads open at
 # once convert in turn, and once the controller is gone, by Quit or killed,
 # the helper is gone too and no 64-bit program converts any more. Run with
-# --win64; each case starts and ends its own controller.
+# --win64; each case starts and ends its own controller. As a standard user,
+# whose Windows folder is read-only.
+
+# shellcheck disable=SC2034  # read by run_group.sh
+E2E_STANDARD_USER=1
 
 group_setup() {
   [ "${E2E_WINEARCH:-}" = win64 ] || e2e_die "the win64 group needs --win64"
