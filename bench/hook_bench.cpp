@@ -56,7 +56,6 @@ int16_t UsKeyScan(void*, char character) {  // digits unshifted on the main row,
     if (character >= '0' && character <= '9') return character;
     return character == ',' ? 0xBC : character == '.' ? 0xBE : -1;
 }
-uintptr_t OneLayout(void*) { return 1; }
 uint8_t NoModifiers(void*) { return 0; }
 TextPeek NothingReadable(void*, uint16_t*) { return TextPeek::Unreadable; }
 TextPeek NoSelection(void*, SelectionRead*) { return TextPeek::Unreadable; }
@@ -67,6 +66,9 @@ bool NumLockOn(void*) { return true; }
 void SendNothing(void*) {}
 bool HasTheKeyboard(void*, uintptr_t) { return true; }
 uint16_t KeypadPeriod(void*) { return u'.'; }
+uint16_t UsCharacter(void*, uint8_t virtualKey, uint8_t) {  // unshifted, as on a US layout
+    return virtualKey == 0xBC ? ',' : virtualKey == 0xBE ? '.' : virtualKey;
+}
 
 HookPlatform NoOpPlatform(Counts& counts) {
     return HookPlatform{
@@ -89,7 +91,6 @@ HookPlatform NoOpPlatform(Counts& counts) {
         .ReplayKey = ReplayNothing,
         .CaretPosition = NoCaret,
         .KeyScan = UsKeyScan,
-        .KeyboardLayout = OneLayout,
         .Modifiers = NoModifiers,
         .PeekBeforeCaret = NothingReadable,
         .ReadSelection = NoSelection,
@@ -101,6 +102,7 @@ HookPlatform NoOpPlatform(Counts& counts) {
         .KeypadDecimalCharacter = KeypadPeriod,
         .SendComposed = SendNothing,
         .HasKeyboard = HasTheKeyboard,
+        .KeyCharacter = UsCharacter,
     };
 }
 

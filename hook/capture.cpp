@@ -54,101 +54,48 @@ bool IsNumberCharacter(uint16_t character) {
 
 namespace {
 
-constexpr char kNumberCharacters[kNumberCharacterCount + 1] = "0123456789.,";
+constexpr char kNumberCharacters[] = "0123456789.,";
 
-// The keys whose meaning needs no layout. False for a main-row key.
-bool MeaningWithoutLayout(uint32_t virtualKey, uint8_t modifiers, TypedKey* typed) {
-    // With Ctrl or Alt held a key types a control character, an AltGr
-    // character or a code on the keypad: nothing the capture can follow.
-    if ((modifiers & (kControlHeld | kAltHeld)) != 0) *typed = {KeyMeaning::Unknown, 0};
-    else if (virtualKey >= 0x60 && virtualKey <= 0x69)
-        *typed = {KeyMeaning::Digit, static_cast<uint8_t>(virtualKey - 0x60)};
-    else if (virtualKey == kVkDecimal) *typed = {KeyMeaning::Decimal, 0};
-    else return false;
-    return true;
+TypedKey MeaningOfCharacter(uint16_t character) {
+    if (character >= '0' && character <= '9') return {KeyMeaning::Digit, static_cast<uint8_t>(character - '0')};
+    if (character == '.' || character == ',') return {KeyMeaning::Decimal, 0};
+    return {character == 0 ? KeyMeaning::Unknown : KeyMeaning::Other, 0};
 }
 
-// A main-row key: the character it types with the Shift held now, from
-// KeyScan's answers for kNumberCharacters.
-TypedKey MeaningInLayout(const int16_t* scans, uint32_t virtualKey, uint8_t modifiers) {
-    const uint8_t shift = modifiers & kShiftHeld;
-    char typedNow = 0;
-    bool needsShift = false;
-    bool typesOneWithTheOtherShift = false;
-    for (int i = 0; i < kNumberCharacterCount; ++i) {
-        const int16_t scan = scans[i];
-        if (scan == -1 || static_cast<uint8_t>(scan & 0xFF) != virtualKey) continue;
-        const uint8_t needs = static_cast<uint8_t>((scan >> 8) & 7);
-        if ((needs & (kControlHeld | kAltHeld)) != 0) continue;  // only with AltGr, not held now
-        if (needs == shift) {
-            typedNow = kNumberCharacters[i];
-            needsShift = needs != 0;
-        } else {
-            typesOneWithTheOtherShift = true;
-        }
+// With AltGr the layout is asked which number character, if any, it types
+// with this key, Ctrl+Alt and the Shift held now (some layouts have their
+// digits there). Anything else it may type there, a dead key say, is not
+// known.
+TypedKey MeaningWithAltGr(const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
+    const int wanted = kControlHeld | kAltHeld | (modifiers & kShiftHeld);
+    for (int i = 0; kNumberCharacters[i] != 0; ++i) {
+        const int16_t scan = KeyScan(platform, kNumberCharacters[i]);
+        if (scan != -1 && (scan & 0xFF) == static_cast<int>(virtualKey) && ((scan >> 8) & 7) == wanted)
+            return MeaningOfCharacter(static_cast<uint8_t>(kNumberCharacters[i]));
     }
-    // Caps Lock turns Shift over for the digits of the layouts that type
-    // them with Shift, and leaves the others alone; which one a layout does
-    // is not known here.
-    if ((modifiers & kCapsLockOn) != 0 && (needsShift || (typedNow == 0 && typesOneWithTheOtherShift))) {
-        return {KeyMeaning::Unknown, 0};
-    }
-    if (typedNow == 0) return {KeyMeaning::Other, 0};
-    if (typedNow == '.' || typedNow == ',') return {KeyMeaning::Decimal, 0};
-    return {KeyMeaning::Digit, static_cast<uint8_t>(typedNow - '0')};
-}
-
-// The main-row keys of a number, 0 to 9, comma and period; -1 for any other.
-int MainRowNumberKey(uint32_t virtualKey) {
-    if (virtualKey >= 0x30 && virtualKey <= 0x39) return static_cast<int>(virtualKey - 0x30);
-    if (virtualKey == kVkOemComma) return 10;
-    if (virtualKey == kVkOemPeriod) return 11;
-    return -1;
-}
-
-uint32_t MainRowVirtualKey(int key) {
-    return key < 10 ? 0x30u + static_cast<uint32_t>(key) : key == 10 ? kVkOemComma : kVkOemPeriod;
-}
-
-int ShiftAndCapsIndex(uint8_t modifiers) {
-    return ((modifiers & kShiftHeld) != 0 ? 1 : 0) | ((modifiers & kCapsLockOn) != 0 ? 2 : 0);
-}
-
-// Asked again only when the thread's layout changes.
-NumberCharacterScans& ScansOfLayout(NumberCharacterScans& scans, const HookPlatform& platform) {
-    const uintptr_t layout = KeyboardLayout(platform);
-    if (scans.Filled && scans.Layout == layout) return scans;
-    for (int i = 0; i < kNumberCharacterCount; ++i) scans.Scan[i] = KeyScan(platform, kNumberCharacters[i]);
-    static const uint8_t kModifiersOfIndex[4] = {0, kShiftHeld, kCapsLockOn, kShiftHeld | kCapsLockOn};
-    for (int key = 0; key < kNumberCharacterCount; ++key) {
-        for (int index = 0; index < 4; ++index) {
-            const TypedKey typed = MeaningInLayout(scans.Scan, MainRowVirtualKey(key), kModifiersOfIndex[index]);
-            scans.Meaning[key][index] = static_cast<uint8_t>(static_cast<uint8_t>(typed.Meaning) << 4 | typed.Digit);
-        }
-    }
-    scans.Layout = layout;
-    scans.Filled = 1;
-    return scans;
-}
-
-TypedKey MeaningOfKeyIn(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
-    TypedKey typed{};
-    if (MeaningWithoutLayout(virtualKey, modifiers, &typed)) return typed;
-    const NumberCharacterScans& scans = ScansOfLayout(state.Scans, platform);
-    const int key = MainRowNumberKey(virtualKey);
-    if (key < 0) return MeaningInLayout(scans.Scan, virtualKey, modifiers);
-    const uint8_t packed = scans.Meaning[key][ShiftAndCapsIndex(modifiers)];
-    return {static_cast<KeyMeaning>(packed >> 4), static_cast<uint8_t>(packed & 0xF)};
+    return {KeyMeaning::Unknown, 0};
 }
 
 }  // namespace
 
 TypedKey MeaningOfKey(const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
-    TypedKey typed{};
-    if (MeaningWithoutLayout(virtualKey, modifiers, &typed)) return typed;
-    int16_t scans[kNumberCharacterCount];
-    for (int i = 0; i < kNumberCharacterCount; ++i) scans[i] = KeyScan(platform, kNumberCharacters[i]);
-    return MeaningInLayout(scans, virtualKey, modifiers);
+    const bool control = (modifiers & kControlHeld) != 0;
+    const bool alt = (modifiers & kAltHeld) != 0;
+    // Windows gives AltGr as Ctrl+Alt, Wine as the right Alt alone.
+    const bool altGr = (modifiers & kRightAltHeld) != 0 || (control && alt);
+    // With Ctrl, Alt or a Windows key a keypad key types a code or nothing
+    // the capture can follow.
+    const bool chord = control || alt || (modifiers & kWindowsHeld) != 0;
+    if (virtualKey >= 0x60 && virtualKey <= 0x69) {
+        return chord ? TypedKey{KeyMeaning::Unknown, 0} : TypedKey{KeyMeaning::Digit, uint8_t(virtualKey - 0x60)};
+    }
+    if (virtualKey == kVkDecimal) return {chord ? KeyMeaning::Unknown : KeyMeaning::Decimal, 0};
+    if (altGr && (modifiers & kWindowsHeld) == 0) return MeaningWithAltGr(platform, virtualKey, modifiers);
+    if (chord) return {KeyMeaning::Unknown, 0};
+    // Asked at every key: the layout in force may have changed without the
+    // system saying so.
+    return MeaningOfCharacter(KeyCharacter(platform, static_cast<uint8_t>(virtualKey),
+                                           static_cast<uint8_t>(modifiers & (kShiftHeld | kCapsLockOn))));
 }
 
 void OnDigit(HookState& state, uint8_t virtualKey) {
@@ -204,7 +151,7 @@ void OnBackspace(HookState& state) {
 }
 
 void OnNumberKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
-    const TypedKey typed = MeaningOfKeyIn(state, platform, virtualKey, modifiers);
+    const TypedKey typed = MeaningOfKey(platform, virtualKey, modifiers);
     if (typed.Meaning == KeyMeaning::Other) {
         RESETCAPTURE(state);
         return;

@@ -18,8 +18,8 @@ bool IsSilentKey(uint32_t virtualKey);
 // A character that belongs to a number on screen: a digit, "." or ",".
 bool IsNumberCharacter(uint16_t character);
 
-// What a digit or decimal key types in the hooked thread's keyboard layout
-// with the modifiers held now.
+// What a digit or decimal key types in the keyboard layout in force with the
+// modifiers held now.
 enum class KeyMeaning : uint8_t {
     Digit,
     Decimal,

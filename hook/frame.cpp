@@ -36,7 +36,22 @@ bool FocusMayMatter(const HookState& state, uint32_t virtualKey) {
            virtualKey == state.Settings.EuroKey;
 }
 
-int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
+bool IsModifierKey(uint32_t virtualKey) {
+    return virtualKey == kVkControl || virtualKey == kVkMenu || (virtualKey >= 0xA2 && virtualKey <= 0xA5) ||
+           virtualKey == 0x5B || virtualKey == 0x5C;
+}
+
+// Keys the hook and other programs synthesise carry scan code 0.
+bool FromKeyboard(intptr_t lParam) { return ((static_cast<uintptr_t>(lParam) >> 16) & 0xFF) != 0; }
+
+int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
+    // A Ctrl, Alt (AltGr among them) or Windows key pressed on the keyboard
+    // changes what the next key means, and that key is read with it; let go
+    // alone it may have opened a menu (see HandleKeyEvent). The final Ctrl
+    // of a typed result, synthesised, loses the capture below.
+    const bool modifierPress = IsModifierKey(virtualKey) && FromKeyboard(lParam);
+    state.ModifierAlone = modifierPress ? 1 : 0;
+    if (modifierPress) return 0;
     const uint8_t modifiers = Modifiers(platform);
     const bool chord = (modifiers & (kControlHeld | kAltHeld)) != 0;
     const bool pressed = NoteSelectionKey(state, platform, virtualKey, modifiers);
@@ -68,14 +83,14 @@ int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtua
     return 0;
 }
 
-int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
+int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
     if (FocusMayMatter(state, virtualKey)) {
         FollowCaret(state, platform);
-        return ActOnKey(state, platform, virtualKey);
+        return ActOnKey(state, platform, virtualKey, lParam);
     }
     state.MousePressed = 0;
     state.CaretKnown = 0;
-    ActOnKey(state, platform, virtualKey);
+    ActOnKey(state, platform, virtualKey, lParam);
     if (CaptureInUse(state)) state.CaptureFocus = FocusWindow(platform);
     return 0;
 }
@@ -109,8 +124,17 @@ int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t c
     if (arriving && !TypeAheadIdle(state.TypeAhead) && HoldTypedAhead(state, platform, virtualKey, lParam)) {
         result = 1;
     } else if (settingsRead) {
-        if (!IsPassedOver(code, virtualKey, lParam)) result = Dispatch(state, platform, virtualKey);
-        else if (arriving && IsRelease(lParam)) NoteCaret(state, platform);
+        if (!IsPassedOver(code, virtualKey, lParam)) {
+            result = Dispatch(state, platform, virtualKey, lParam);
+        } else if (arriving && IsRelease(lParam)) {
+            // A modifier let go with no key in between: Alt or a Windows key
+            // alone opens a menu, and the keys after it may never reach the text.
+            if (IsModifierKey(virtualKey)) {
+                if (state.ModifierAlone) LoseCapture(state);
+                state.ModifierAlone = 0;
+            }
+            NoteCaret(state, platform);
+        }
     }
     if (arriving && !TypeAheadIdle(state.TypeAhead)) ReplayHeldKeys(state, platform);
     state.BusyFlag = 0;

@@ -88,18 +88,6 @@ struct TypeAheadRecord {
     uint32_t LastHeldMs;      // when the question's mark or the latest key held while it is open came
 };
 
-// KeyScan's answers for the characters of a number ("0123456789.,"), kept
-// for one layout, and what each main-row number key types in it with and
-// without Shift and Caps Lock: a main-row number key would otherwise ask
-// twelve times.
-inline constexpr int kNumberCharacterCount = 12;
-struct NumberCharacterScans {
-    uintptr_t Layout;
-    uint8_t Filled;
-    int16_t Scan[kNumberCharacterCount];
-    uint8_t Meaning[kNumberCharacterCount][4];  // KeyMeaning << 4 | digit, by Shift (1) and Caps Lock (2)
-};
-
 struct HookState {
     AmountBuffer Amount;
     uint64_t AmountAccumulator;
@@ -118,12 +106,12 @@ struct HookState {
     uint8_t CaretKnown;    // Caret holds the caret after the latest key
     CaretSpot Caret;
     uintptr_t CaptureFocus;  // the focus window at the latest key
-    NumberCharacterScans Scans;
 
     // The window in which the user made a selection since its focus came,
     // or 0; a mouse press since the latest key may have made one.
     uintptr_t SelectionWindow;
     uint8_t SelectionPressed;
+    uint8_t ModifierAlone;  // a Ctrl, Alt or Windows key pressed, no other key since
 };
 
 // The state a process starts with: the capture reset, the built-in settings.

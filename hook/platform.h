@@ -20,6 +20,7 @@ inline constexpr uint8_t kControlHeld = 2;
 inline constexpr uint8_t kAltHeld = 4;
 inline constexpr uint8_t kCapsLockOn = 8;
 inline constexpr uint8_t kWindowsHeld = 16;
+inline constexpr uint8_t kRightAltHeld = 32;  // with kAltHeld
 
 // What HookPlatform::PeekBeforeCaret could learn.
 enum class TextPeek : uint8_t {
@@ -85,13 +86,10 @@ struct HookPlatform {
 
     // Following the caret. The hooked thread's caret, false when it shows none.
     bool (*CaretPosition)(void* context, CaretSpot* spot);
-    // What types a character in the hooked thread's keyboard layout, as
+    // What types a character in the keyboard layout in force, as
     // VkKeyScanExA gives it: the key in the low byte, the Shift (1), Ctrl (2)
     // and Alt (4) it needs in the high byte; -1 when no key types it.
     int16_t (*KeyScan)(void* context, char character);
-    // An id of the hooked thread's keyboard layout: KeyScan's answers stay
-    // the same while it does.
-    uintptr_t (*KeyboardLayout)(void* context);
     // The modifier keys held (either Ctrl, either Alt, either Windows key)
     // and the Caps Lock toggle, as kShiftHeld... bits.
     uint8_t (*Modifiers)(void* context);
@@ -121,6 +119,10 @@ struct HookPlatform {
     // Whether the window has the keyboard: it is the focus window of this
     // thread, and this thread's window is in the foreground.
     bool (*HasKeyboard)(void* context, uintptr_t window);
+    // The character a key types in the keyboard layout in force with the
+    // Shift and Caps Lock of `modifiers` and no other modifier, asked without
+    // disturbing a dead key pending; 0 when it types none, or a dead key.
+    uint16_t (*KeyCharacter)(void* context, uint8_t virtualKey, uint8_t modifiers);
 };
 
 // The calls through the seam, so that call sites need not pass Context.
@@ -162,7 +164,6 @@ inline bool CaretPosition(const HookPlatform& platform, CaretSpot* spot) {
 inline int16_t KeyScan(const HookPlatform& platform, char character) {
     return platform.KeyScan(platform.Context, character);
 }
-inline uintptr_t KeyboardLayout(const HookPlatform& platform) { return platform.KeyboardLayout(platform.Context); }
 inline uint8_t Modifiers(const HookPlatform& platform) { return platform.Modifiers(platform.Context); }
 inline TextPeek PeekBeforeCaret(const HookPlatform& platform, uint16_t* character) {
     return platform.PeekBeforeCaret(platform.Context, character);
@@ -183,4 +184,8 @@ inline uint16_t KeypadDecimalCharacter(const HookPlatform& platform) {
 inline void SendComposed(const HookPlatform& platform) { platform.SendComposed(platform.Context); }
 inline bool HasKeyboard(const HookPlatform& platform, uintptr_t window) {
     return platform.HasKeyboard(platform.Context, window);
+}
+
+inline uint16_t KeyCharacter(const HookPlatform& platform, uint8_t virtualKey, uint8_t modifiers) {
+    return platform.KeyCharacter(platform.Context, virtualKey, modifiers);
 }

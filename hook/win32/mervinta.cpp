@@ -140,8 +140,6 @@ bool CaretPosition(void*, CaretSpot* spot) {
 
 int16_t KeyScan(void*, char character) { return VkKeyScanExA(character, GetKeyboardLayout(0)); }
 
-uintptr_t KeyboardLayout(void*) { return reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)); }
-
 // One read of the thread's key state instead of four.
 uint8_t Modifiers(void*) {
     BYTE keys[256];
@@ -153,6 +151,7 @@ uint8_t Modifiers(void*) {
     // Wine reports AltGr as the right Alt alone.
     if (down(VK_MENU, VK_LMENU, VK_RMENU)) held |= kAltHeld;
     if (((keys[VK_LWIN] | keys[VK_RWIN]) & 0x80) != 0) held |= kWindowsHeld;
+    if ((keys[VK_RMENU] & 0x80) != 0) held |= kRightAltHeld;
     if ((keys[VK_CAPITAL] & 1) != 0) held |= kCapsLockOn;
     return held;
 }
@@ -284,6 +283,18 @@ bool HasKeyboard(void*, uintptr_t window) {
            GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
 }
 
+uint16_t KeyCharacter(void*, uint8_t virtualKey, uint8_t modifiers) {
+    BYTE keys[256] = {};
+    if ((modifiers & kShiftHeld) != 0) keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+    if ((modifiers & kCapsLockOn) != 0) keys[VK_CAPITAL] = 1;
+    const HKL layout = GetKeyboardLayout(0);
+    WCHAR typed[4];
+    // Flag 4: the keyboard state, a pending dead key included, stays as it is.
+    const int count =
+        ToUnicodeEx(virtualKey, MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, layout), keys, typed, 4, 4, layout);
+    return count == 1 ? static_cast<uint16_t>(typed[0]) : 0;
+}
+
 const HookPlatform Win32Platform = {
     .Context = nullptr,
     .ReadSettings = ReadSettings,
@@ -304,7 +315,6 @@ const HookPlatform Win32Platform = {
     .ReplayKey = ReplayKey,
     .CaretPosition = CaretPosition,
     .KeyScan = KeyScan,
-    .KeyboardLayout = KeyboardLayout,
     .Modifiers = Modifiers,
     .PeekBeforeCaret = PeekBeforeCaret,
     .ReadSelection = ReadSelection,
@@ -316,6 +326,7 @@ const HookPlatform Win32Platform = {
     .KeypadDecimalCharacter = KeypadDecimalCharacter,
     .SendComposed = SendComposed,
     .HasKeyboard = HasKeyboard,
+    .KeyCharacter = KeyCharacter,
 };
 
 // Runs on every mouse message of every hooked thread: it only notes a

@@ -116,12 +116,6 @@ int16_t KeyScan(void* context, char character) {
     return FakeKeyScan(SystemOf(context).Layout, character);
 }
 
-uintptr_t KeyboardLayout(void* context) {
-    FakeHookSystem& system = SystemOf(context);
-    system.Calls.push_back("KeyboardLayout");
-    return static_cast<uintptr_t>(system.Layout) + 1;
-}
-
 uint8_t Modifiers(void* context) {
     FakeHookSystem& system = SystemOf(context);
     system.Calls.push_back("Modifiers");
@@ -213,17 +207,38 @@ bool HasKeyboard(void* context, uintptr_t window) {
     return system.Foreground && window == system.Focus;
 }
 
+uint16_t KeyCharacter(void* context, uint8_t virtualKey, uint8_t modifiers) {
+    FakeHookSystem& system = SystemOf(context);
+    system.Calls.push_back("KeyCharacter");
+    return static_cast<uint8_t>(
+        FakeKeyCharacter(system.Layout, virtualKey, (modifiers & kShiftHeld) != 0, (modifiers & kCapsLockOn) != 0));
+}
+
 }  // namespace
 
 int16_t FakeKeyScan(FakeLayout layout, char character) {
-    const int16_t shift = 0x100;
-    if (character >= '0' && character <= '9') {
-        const int16_t key = static_cast<int16_t>(character);
-        return layout == FakeLayout::Us ? key : static_cast<int16_t>(shift | key);
-    }
+    const int16_t needs = layout == FakeLayout::Us ? 0 : layout == FakeLayout::French ? 0x100 : 0x600;
+    if (character >= '0' && character <= '9') return static_cast<int16_t>(needs | character);
     if (character == ',') return 0xBC;
-    if (character == '.') return layout == FakeLayout::Us ? 0xBE : static_cast<int16_t>(shift | 0xBE);
+    if (character == '.') return layout == FakeLayout::French ? 0x1BE : 0xBE;
     return -1;
+}
+
+char FakeKeyCharacter(FakeLayout layout, uint8_t virtualKey, bool shift, bool caps) {
+    if (virtualKey >= '0' && virtualKey <= '9') {
+        const int d = virtualKey - '0';
+        switch (layout) {
+            case FakeLayout::Us:
+                return shift ? ")!@#$%^&*("[d] : static_cast<char>(virtualKey);
+            case FakeLayout::French:
+                return shift != caps ? static_cast<char>(virtualKey) : "a&e\"'(-e_c"[d];
+            case FakeLayout::Lithuanian:
+                return (shift != caps ? "\"ACEEISUUZ" : "\"aceeisuuz")[d];
+        }
+    }
+    if (virtualKey == 0xBC) return shift ? (layout == FakeLayout::French ? '?' : '<') : ',';
+    if (virtualKey == 0xBE) return layout == FakeLayout::French ? (shift ? '.' : ';') : (shift ? '>' : '.');
+    return 0;
 }
 
 void FakeHookSystem::Publish(const SettingsSnapshot& settings) { STORESETTINGS(Block, &settings); }
@@ -249,7 +264,6 @@ HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
         .ReplayKey = ReplayKey,
         .CaretPosition = CaretPosition,
         .KeyScan = KeyScan,
-        .KeyboardLayout = KeyboardLayout,
         .Modifiers = Modifiers,
         .PeekBeforeCaret = PeekBeforeCaret,
         .ReadSelection = ReadSelection,
@@ -261,6 +275,7 @@ HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
         .KeypadDecimalCharacter = KeypadDecimalCharacter,
         .SendComposed = SendComposed,
         .HasKeyboard = HasKeyboard,
+        .KeyCharacter = KeyCharacter,
     };
 }
 

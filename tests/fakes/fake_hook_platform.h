@@ -37,11 +37,16 @@ struct NextHookCall {
 };
 
 // The keyboard layouts the fake knows: digits on the main row without Shift
-// (US), or with Shift and "." on Shift with the semicolon key (French AZERTY).
-enum class FakeLayout { Us, French };
+// (US); with Shift or Caps Lock, "." on Shift with the semicolon key (French
+// AZERTY, as Windows has it); with AltGr, letters without (Lithuanian).
+enum class FakeLayout { Us, French, Lithuanian };
 
 // VkKeyScanExA of a character in the layout, -1 for one it cannot type.
 int16_t FakeKeyScan(FakeLayout layout, char character);
+// What a main-row digit key, the comma or the period key types in the layout
+// with Shift and Caps Lock as given and no other modifier. Accented letters
+// stand in as plain ones; 0 for any other key.
+char FakeKeyCharacter(FakeLayout layout, uint8_t virtualKey, bool shift, bool caps);
 
 struct FakeHookSystem {
     bool BlockPresent = true;
@@ -93,7 +98,7 @@ struct FakeHookSystem {
 
     // The hooked thread's keyboard and caret, and the control before the caret.
     FakeLayout Layout = FakeLayout::Us;
-    uint8_t Held = 0;  // kShiftHeld, kControlHeld, kAltHeld; Caps Lock comes from CapsLock
+    uint8_t Held = 0;  // kShiftHeld, kControlHeld, kAltHeld...; Caps Lock comes from CapsLock
     bool HasCaret = true;
     CaretSpot Caret{0x1234, 0, 0};
     TextPeek Peek = TextPeek::Unreadable;

@@ -175,25 +175,36 @@ TEST(Capture, KeyMeaningFollowsTheLayoutAndTheModifiers) {
         KeyMeaning Meaning;
         uint8_t Digit;
     };
-    const uint8_t shift = kShiftHeld, caps = kCapsLockOn;
+    const uint8_t shift = kShiftHeld, caps = kCapsLockOn, ctrl = kControlHeld, alt = kAltHeld;
+    const uint8_t altGr = ctrl | alt, rightAlt = alt | kRightAltHeld;
+    const FakeLayout us = FakeLayout::Us, french = FakeLayout::French, lithuanian = FakeLayout::Lithuanian;
     const MeaningCase cases[] = {
-        {"US 4", FakeLayout::Us, '4', 0, KeyMeaning::Digit, 4},
-        {"US Shift+4 is a dollar sign", FakeLayout::Us, '4', shift, KeyMeaning::Other, 0},
-        {"US Caps Lock leaves the digits alone", FakeLayout::Us, '4', caps, KeyMeaning::Digit, 4},
-        {"US comma", FakeLayout::Us, 0xBC, 0, KeyMeaning::Decimal, 0},
-        {"US Shift+comma is <", FakeLayout::Us, 0xBC, shift, KeyMeaning::Other, 0},
-        {"US period", FakeLayout::Us, 0xBE, 0, KeyMeaning::Decimal, 0},
-        {"French 4 needs Shift", FakeLayout::French, '4', shift, KeyMeaning::Digit, 4},
-        {"French 4 alone is an apostrophe", FakeLayout::French, '4', 0, KeyMeaning::Other, 0},
-        {"French Caps Lock may or may not give the digit", FakeLayout::French, '4', caps, KeyMeaning::Unknown, 0},
-        {"French Caps Lock with Shift likewise", FakeLayout::French, '4', shift | caps, KeyMeaning::Unknown, 0},
-        {"French comma", FakeLayout::French, 0xBC, 0, KeyMeaning::Decimal, 0},
-        {"French semicolon key alone", FakeLayout::French, 0xBE, 0, KeyMeaning::Other, 0},
-        {"French Shift+semicolon key is a period", FakeLayout::French, 0xBE, shift, KeyMeaning::Decimal, 0},
-        {"keypad digits always", FakeLayout::French, 0x67, shift | caps, KeyMeaning::Digit, 7},
-        {"keypad decimal always", FakeLayout::Us, 0x6E, shift, KeyMeaning::Decimal, 0},
-        {"Ctrl with a digit", FakeLayout::Us, '4', kControlHeld, KeyMeaning::Unknown, 0},
-        {"Alt with a keypad digit", FakeLayout::Us, 0x61, kAltHeld, KeyMeaning::Unknown, 0},
+        {"US 4", us, '4', 0, KeyMeaning::Digit, 4},
+        {"US Shift+4 is a dollar sign", us, '4', shift, KeyMeaning::Other, 0},
+        {"US Caps Lock leaves the digits alone", us, '4', caps, KeyMeaning::Digit, 4},
+        {"US comma", us, 0xBC, 0, KeyMeaning::Decimal, 0},
+        {"US Shift+comma is <", us, 0xBC, shift, KeyMeaning::Other, 0},
+        {"US period", us, 0xBE, 0, KeyMeaning::Decimal, 0},
+        {"French 4 needs Shift", french, '4', shift, KeyMeaning::Digit, 4},
+        {"French 4 alone is an apostrophe", french, '4', 0, KeyMeaning::Other, 0},
+        {"French Caps Lock types the digits", french, '4', caps, KeyMeaning::Digit, 4},
+        {"French Caps Lock with Shift types the apostrophe", french, '4', shift | caps, KeyMeaning::Other, 0},
+        {"French comma", french, 0xBC, 0, KeyMeaning::Decimal, 0},
+        {"French semicolon key alone", french, 0xBE, 0, KeyMeaning::Other, 0},
+        {"French Shift+semicolon key is a period", french, 0xBE, shift, KeyMeaning::Decimal, 0},
+        {"Lithuanian top row alone types letters", lithuanian, '1', 0, KeyMeaning::Other, 0},
+        {"Lithuanian digits on AltGr", lithuanian, '1', altGr, KeyMeaning::Digit, 1},
+        {"Lithuanian AltGr as the right Alt alone", lithuanian, '9', rightAlt, KeyMeaning::Digit, 9},
+        {"Lithuanian AltGr with Shift is no digit", lithuanian, '1', altGr | shift, KeyMeaning::Unknown, 0},
+        {"Lithuanian left Alt is no AltGr", lithuanian, '1', alt, KeyMeaning::Unknown, 0},
+        {"US AltGr with a digit types no digit", us, '8', altGr, KeyMeaning::Unknown, 0},
+        {"US right Alt alone with a digit likewise", us, '8', rightAlt, KeyMeaning::Unknown, 0},
+        {"keypad digits always", french, 0x67, shift | caps, KeyMeaning::Digit, 7},
+        {"keypad decimal always", us, 0x6E, shift, KeyMeaning::Decimal, 0},
+        {"Ctrl with a digit", us, '4', ctrl, KeyMeaning::Unknown, 0},
+        {"a Windows key with a digit", us, '4', kWindowsHeld, KeyMeaning::Unknown, 0},
+        {"Alt with a keypad digit", us, 0x61, alt, KeyMeaning::Unknown, 0},
+        {"AltGr with a keypad digit", lithuanian, 0x61, rightAlt, KeyMeaning::Unknown, 0},
     };
     for (const MeaningCase& c : cases) {
         SCOPED_TRACE(c.What);

@@ -27,26 +27,23 @@ namespace {
 constexpr intptr_t kDown = 1;
 constexpr intptr_t kUp = static_cast<intptr_t>(0xC0000001u);
 constexpr char kEuroSign = '\x80';  // as code page 1252 has it
+constexpr uint8_t kVkRightMenu = 0xA5;
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; }
 
 // What a key types in the model's layouts, or 0 for a key that types nothing.
-// French: digits with Shift or Caps Lock on the main row, "." with Shift on
-// the semicolon key; the unshifted number row stands in a-e-c for its
-// accented letters.
-char TypedCharacter(uint8_t vk, FakeLayout layout, bool shift, bool caps, bool ctrl, bool alt) {
-    if (ctrl && alt && vk == 'E') return kEuroSign;
+// The main-row number keys type what the fake layouts say (French: digits
+// with Shift or Caps Lock, "." with Shift on the semicolon key; Lithuanian:
+// digits with AltGr only). AltGr is Ctrl+Alt or, as Wine gives it, the right
+// Alt alone; with it any other key types nothing here (a dead key, say).
+char TypedCharacter(uint8_t vk, FakeLayout layout, bool shift, bool caps, bool ctrl, bool alt, bool rightAlt = false) {
+    const bool altGr = rightAlt || (ctrl && alt);
+    if (altGr && vk == 'E') return kEuroSign;
+    if (altGr && !shift && layout == FakeLayout::Lithuanian && vk >= '0' && vk <= '9') return static_cast<char>(vk);
     if (ctrl || alt) return 0;
-    const bool us = layout == FakeLayout::Us;
     if (vk >= 0x60 && vk <= 0x69) return static_cast<char>('0' + vk - 0x60);
-    if (vk == 0x6E) return us ? '.' : ',';
-    if (vk >= '0' && vk <= '9') {
-        const int d = vk - '0';
-        if (us) return shift ? ")!@#$%^&*("[d] : static_cast<char>(vk);
-        return (shift != caps) ? static_cast<char>(vk) : "a&e\"'(-e_c"[d];
-    }
-    if (vk == 0xBC) return shift ? (us ? '<' : '?') : ',';
-    if (vk == 0xBE) return us ? (shift ? '>' : '.') : (shift ? '.' : ';');
+    if (vk == 0x6E) return layout == FakeLayout::French ? ',' : '.';
+    if ((vk >= '0' && vk <= '9') || vk == 0xBC || vk == 0xBE) return FakeKeyCharacter(layout, vk, shift, caps);
     if (vk == kVkOemSemicolon) return shift ? ':' : ';';
     if (vk >= 'A' && vk <= 'Z') return static_cast<char>((shift != caps) ? vk : vk + 32);
     if (vk == kVkSpace) return ' ';
@@ -117,7 +114,8 @@ struct EditorModel {
     std::vector<Field> fields{{0x1234, "", 0}, {0x5678, "", 0}};
     std::size_t focus = 0;
     bool readable = true;
-    bool shift = false, ctrl = false, alt = false, caps = false;
+    bool shift = false, ctrl = false, alt = false, rightAlt = false, caps = false;
+    uint16_t packetCharacter = 0;  // what a key event of the hook's that carries a character types
     FakeLayout layout = FakeLayout::Us;
     // What to do while the confirmation is open: the settings published
     // meanwhile, and the answer.
@@ -165,7 +163,8 @@ struct EditorModel {
         system.Focus = f.Window;
         system.Layout = layout;
         system.CapsLock = caps;
-        system.Held = static_cast<uint8_t>((shift ? kShiftHeld : 0) | (ctrl ? kControlHeld : 0) | (alt ? kAltHeld : 0));
+        system.Held = static_cast<uint8_t>((shift ? kShiftHeld : 0) | (ctrl ? kControlHeld : 0) | (alt ? kAltHeld : 0) |
+                                           (rightAlt ? kRightAltHeld : 0));
         system.Caret = {f.Window, static_cast<int32_t>(f.Caret), 0};
         system.Peek = readable ? TextPeek::Read : TextPeek::Unreadable;
         system.CharacterBefore = f.Caret > 0 ? static_cast<uint8_t>(f.Text[f.Caret - 1]) : 0;
@@ -241,6 +240,10 @@ struct EditorModel {
             alt = down;
             return;
         }
+        if (vk == kVkRightMenu) {
+            alt = rightAlt = down;
+            return;
+        }
         if (!down) return;
         Field& f = Focused();
         if (vk == kVkCapital) {
@@ -248,6 +251,14 @@ struct EditorModel {
             return;
         }
         if (ApplyToSelection(f, vk)) return;
+        if (vk == 0x08 && ctrl) {  // the word before the caret
+            std::size_t from = f.Caret;
+            while (from > 0 && f.Text[from - 1] == ' ') --from;
+            while (from > 0 && f.Text[from - 1] != ' ') --from;
+            f.Text.erase(from, f.Caret - from);
+            f.Caret = from;
+            return;
+        }
         if (vk == 0x08) {
             if (f.Caret > 0) f.Text.erase(--f.Caret, 1);
             return;
@@ -272,7 +283,8 @@ struct EditorModel {
             if (f.Caret < f.Text.size()) f.Text.erase(f.Caret, 1);
             return;
         }
-        const char c = TypedCharacter(vk, layout, shift, caps, ctrl, alt);
+        const char c = vk == kVkPacket ? (packetCharacter == 0x20AC ? kEuroSign : static_cast<char>(packetCharacter))
+                                       : TypedCharacter(vk, layout, shift, caps, ctrl, alt, rightAlt);
         if (c != 0) f.Text.insert(f.Caret++, 1, c);
     }
 
@@ -300,6 +312,7 @@ struct EditorModel {
         std::vector<KeyEventRecord> typed;
         typed.swap(system.Keys);
         for (const KeyEventRecord& key : typed) {
+            packetCharacter = key.Character;
             if (Event(key.VirtualKey, key.Release ? kUp : kDown, true) != 0) failure = "a typed key was swallowed";
             if (!system.Keys.empty()) failure = "a typed key started a conversion";
         }
@@ -312,6 +325,20 @@ struct EditorModel {
         DeliverTyped();
         Event(vk, kUp);
         if (withShift) Event(kVkShift, kUp);
+    }
+
+    // A key with modifier keys held around it, pressed in order and let go
+    // in reverse, as a keyboard sends them.
+    void Chord(const std::vector<uint8_t>& modifiers, uint8_t vk) {
+        for (uint8_t m : modifiers) Event(m, kDown);
+        if (vk == settings.EuroKey) {
+            EuroKey();
+        } else {
+            Event(vk, kDown);
+            DeliverTyped();
+            Event(vk, kUp);
+        }
+        for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) Event(*m, kUp);
     }
 
     void Click(std::size_t at) {
@@ -454,7 +481,10 @@ struct EditorModel {
             if (s.SeparatorOn && after > 0 && after % 3 == 0) out += ' ';
         }
         if (s.ConversionCode < 16) {
-            out += TypedCharacter(s.DecimalKey, layout, false, false, false, false);
+            // The comma and period keys name their characters, whatever the layout types with them.
+            out += s.DecimalKey == 0xBC   ? ','
+                   : s.DecimalKey == 0xBE ? '.'
+                                          : TypedCharacter(0x6E, layout, false, false, false, false);
             out += static_cast<char>('0' + cents / 10);
             out += static_cast<char>('0' + cents % 10);
         }
@@ -476,7 +506,9 @@ struct EditorModel {
 // "+L", "+R", "+H" Shift with Left, Right, Home, "^A" Ctrl+A, "s:A-B" a drag
 // over characters A to B, "P:A-B" a selection the program makes, "TAB" into
 // the other field with its text selected, "list" a click into a list,
-// "=TEXT" the text set by the program.
+// "=TEXT" the text set by the program; "C" Caps Lock, "G1" AltGr (Ctrl+Alt)
+// with the main-row 1, "R1" the right Alt alone with it, "^<" Ctrl+Backspace,
+// "L:fr" a switch to that layout that the system does not report.
 void Play(EditorModel& m, const std::vector<std::string>& script) {
     for (const std::string& token : script) {
         if (token.rfind("t:", 0) == 0) {
@@ -508,6 +540,17 @@ void Play(EditorModel& m, const std::vector<std::string>& script) {
             m.Key(kVkDelete);
         } else if (token == "^") {
             m.Key(kVkControl);
+        } else if (token == "C") {
+            m.Key(kVkCapital);
+        } else if (token.size() == 2 && token[0] == 'G') {
+            m.Chord({kVkControl, kVkMenu}, static_cast<uint8_t>(token[1]));
+        } else if (token.size() == 2 && token[0] == 'R') {
+            m.Chord({kVkRightMenu}, static_cast<uint8_t>(token[1]));
+        } else if (token == "^<") {
+            m.Chord({kVkControl}, 0x08);
+        } else if (token == "L:us" || token == "L:fr" || token == "L:lt") {
+            // A layout switch the system does not report.
+            m.layout = token == "L:us" ? FakeLayout::Us : token == "L:fr" ? FakeLayout::French : FakeLayout::Lithuanian;
         } else if (token == "^A") {
             m.Event(kVkControl, kDown);
             m.Key('A');
@@ -604,6 +647,27 @@ const FaultRow kFaultRows[] = {
     {"selected, then tabbed back into", {"t:100", "+L", "TAB", "TAB", "E"}, "100"},
     {"a list has no caret", {"list", "E"}, "item"},
     {"a list, unreadable", {"list", "E"}, "item", FakeLayout::Us, false},
+    // What a key means is asked of the layout in force, with Caps Lock and AltGr.
+    {"Caps Lock makes the French top row type digits", {"C", "k1", "k0", "k0", "E"}, "15,24", FakeLayout::French},
+    {"Caps Lock and Shift on French type no digit", {"t:1", "C", "S2", "E"}, "1e", FakeLayout::French},
+    {"Lithuanian digits with AltGr", {"t:a ", "G1", "G0", "G0", "E"}, "a 15,24", FakeLayout::Lithuanian},
+    {"Lithuanian AltGr as the right Alt alone", {"R1", "R0", "R0", "E"}, "15,24", FakeLayout::Lithuanian},
+    {"Lithuanian top row alone types letters", {"G1", "G2", "k1", "E"}, "12a", FakeLayout::Lithuanian},
+    {"AltGr with a digit that types none", {"t:prix ", "R8", "E"}, "prix "},
+    {"AltGr with a digit that types none, unreadable", {"t:prix ", "R8", "E"}, "prix ", FakeLayout::Us, false},
+    {"Ctrl+Backspace erases a word: the line shows the 3 alone", {"t:12", "^<", "t:3", "E"}, "0,46"},
+    {"Ctrl+Backspace, unreadable", {"t:12", "^<", "t:3", "E"}, "3", FakeLayout::Us, false},
+    // A layout switched without the system saying so: the keys mean what the new layout types.
+    {"switched to French: the accented top row is no number",
+     {"t:100", "E", "t: ", "L:fr", "k1", "k2", "E"},
+     "15,24 &e"},
+    {"switched to French, unreadable",
+     {"t:100", "E", "t: ", "L:fr", "k1", "k2", "E"},
+     "15,24 &e",
+     FakeLayout::Us,
+     false},
+    {"switched to French: its digits count", {"t:100", "E", "t: ", "L:fr", "S1", "S0", "S0", "E"}, "15,24 15,24"},
+    {"switched back to US", {"L:fr", "S1", "E", "t: ", "L:us", "k2", "E"}, "0,15 0,30", FakeLayout::French},
     // The euro key with a modifier is that chord (Shift+End selects).
     {"Shift with the euro key", {"t:ab 100", "+E"}, "ab 100"},
     {"Shift with the euro key, unreadable", {"t:ab 100", "+E"}, "ab 100", FakeLayout::Us, false},
@@ -772,7 +836,14 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
         const uint64_t pick = random() % 100;
         const bool shift = random() % 4 == 0;
         if (pick < 30) {
-            m.Key(static_cast<uint8_t>('0' + random() % 10), layout == FakeLayout::French ? random() % 6 != 0 : shift);
+            const uint8_t digit = static_cast<uint8_t>('0' + random() % 10);
+            if (m.layout == FakeLayout::Lithuanian && random() % 6 != 0) {
+                m.Chord(
+                    random() % 2 == 0 ? std::vector<uint8_t>{kVkControl, kVkMenu} : std::vector<uint8_t>{kVkRightMenu},
+                    digit);
+            } else {
+                m.Key(digit, m.layout == FakeLayout::French ? random() % 6 != 0 : shift);
+            }
         } else if (pick < 38) {
             m.Key(static_cast<uint8_t>(0x60 + random() % 10), shift);
         } else if (pick < 46) {
@@ -819,8 +890,16 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
             }();
             m.system.ClipboardHasText = random() % 2 == 0;
             m.system.ClipboardText = kNotAmounts[random() % kNotAmounts.size()];
-        } else if (pick < 93) {
+            // Now and then the user switches layout, and the system does not say so.
+            static const FakeLayout kLayouts[] = {FakeLayout::Us, FakeLayout::French, FakeLayout::Lithuanian};
+            if (random() % 4 == 0) m.layout = kLayouts[random() % 3];
+        } else if (pick < 92) {
             m.Key(kVkControl);
+        } else if (pick < 93) {
+            // Chords: Ctrl or Alt with a digit or a backspace, AltGr with any digit.
+            static const std::vector<uint8_t> kChords[] = {
+                {kVkControl}, {kVkMenu}, {kVkControl, kVkMenu}, {kVkRightMenu}};
+            m.Chord(kChords[random() % 4], random() % 3 == 0 ? 0x08 : static_cast<uint8_t>('0' + random() % 10));
         } else if (pick < 95) {
             m.Key(kVkDelete);
         } else if (pick < 96) {
@@ -849,10 +928,10 @@ TEST(EditorModel, LongRandomSequencesNeverChangeAnythingButTheAmount) {
         FakeLayout Layout;
         bool Readable;
     };
-    const Mode modes[] = {
-        {FakeLayout::Us, true}, {FakeLayout::Us, false}, {FakeLayout::French, true}, {FakeLayout::French, false}};
+    const Mode modes[] = {{FakeLayout::Us, true},      {FakeLayout::Us, false},        {FakeLayout::French, true},
+                          {FakeLayout::French, false}, {FakeLayout::Lithuanian, true}, {FakeLayout::Lithuanian, false}};
     for (const Mode& mode : modes) {
-        SCOPED_TRACE(testing::Message() << (mode.Layout == FakeLayout::Us ? "US" : "French")
+        SCOPED_TRACE(testing::Message() << static_cast<int>(mode.Layout) << " (US, French, Lithuanian)"
                                         << (mode.Readable ? " readable" : " unreadable"));
         int euroKeys = 0, converted = 0;
         for (uint64_t seed = 1; seed <= 200; ++seed) {

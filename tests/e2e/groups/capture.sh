@@ -9,6 +9,8 @@
 group_setup() { e2e_comma_controller_and_notepad; }
 
 before_each() {
+  layout us
+  caps_lock_off
   dismiss_dialogs
   given_defaults
   probe clipboard-clear >/dev/null
@@ -20,6 +22,24 @@ before_each() {
 expect_untouched() {
   keys End x
   expect_text "$1x"
+}
+
+# layout NAME: the X server's keyboard layout, which Wine follows at once,
+# also in the Notepad already running; Wine does not report the switch.
+layout() { setxkbmap -display "$DISPLAY" "$1" || fail "cannot switch to the $1 layout"; }
+
+# Wine takes the X server's Caps Lock over at a real key: press one, read it back.
+caps_lock_off() {
+  xdotool key shift
+  case $(probe keystate 0x14) in toggled=1*) xdotool key Caps_Lock ;; esac
+}
+
+# altgr KEYCODE...: each key pressed with AltGr as a keyboard sends it (the
+# right Alt's X key code, 108), which Wine reports as the right Alt alone.
+altgr() {
+  local code words=(+108)
+  for code in "$@"; do words+=("$code"); done
+  "$E2E_SOURCE_DIR/xtest_keys.py" "${words[@]}" -108 || fail "cannot press keys through XTest"
 }
 
 # click_before N: a real click that puts Notepad's caret before character N.
@@ -104,4 +124,51 @@ case_euro_key_chord() {
   type_amount 'ab 100' a b space 1 0 0
   keys shift+End ctrl+End x
   expect_text 'ab 100x'
+}
+
+# A switch to French AZERTY while Notepad runs, which Wine does not report:
+# the top row's own characters are no digits, and its digits (with Shift,
+# which xdotool adds) are.
+case_unreported_layout_switch() {
+  type_amount 100 1 0 0
+  keys End
+  expect_text 15,24
+  layout fr
+  type_amount '15,24 &(' space ampersand parenleft
+  keys End x
+  expect_text '15,24 &(x'
+  type_amount '15,24 &(x 100' space 1 0 0
+  keys End
+  expect_text '15,24 &(x 15,24'
+}
+
+# Caps Lock on AZERTY: under Wine the top row then types its digits with
+# Shift, as the layout says when asked (Windows types them without).
+case_caps_lock_on_azerty() {
+  layout fr
+  keys Caps_Lock
+  type_amount 'x 100' shift+x space 1 0 0
+  keys End
+  expect_text 'x 15,24'
+  keys Caps_Lock
+}
+
+# Lithuanian types its digits with AltGr.
+case_altgr_digits() {
+  layout lt
+  type_amount 'a ' a space
+  altgr 10 19 19
+  expect_text 'a 100'
+  keys End
+  expect_text 'a 15,24'
+}
+
+# A Croatian AltGr+8 types no digit (a dead key): nothing before the caret
+# is converted.
+case_altgr_digit_key_types_no_digit() {
+  layout hr
+  type_amount 'prix ' p r i x space
+  altgr 17
+  keys End Home x
+  expect_text 'xprix '
 }
