@@ -10,6 +10,13 @@
 # from its tray icon first, as a user must to reach the menu: the dialog is
 # placed relative to that window, and a hidden, minimised window would put
 # it off the screen.
+#
+# As a standard user, whose Windows folder is read-only: the rates file is
+# this user's own. (rates_windows_directory.sh has the case of a file an
+# administrator put in the Windows folder.)
+
+# shellcheck disable=SC2034  # read by run_group.sh
+E2E_STANDARD_USER=1
 
 e2e_ids IDM_USER_DEFINED IDC_RATE_EDIT IDC_NO_CENTS IDC_INTO_EURO IDC_FROM_EURO IDC_OK IDC_CANCEL \
   IDC_DOLLAR IDC_YEN IDC_CANADIAN_DOLLAR IDC_POUND ICON_MESSAGE
@@ -314,24 +321,6 @@ currency_button_row() {
   [ -n "${4:-}" ] || return 0
   expect_check "$IDC_NO_CENTS" "$4"
   expect_block UserNoCents="$4" UserRateText="$1"
-}
-
-# This user's rates file is read when it exists, whatever the Windows
-# directory holds; without it the Windows directory's file is read, as
-# files users already have there keep working.
-case_users_rates_file_before_the_windows_directorys() {
-  write_rates_file --in "$E2E_WINDOWS_RATES_FILE" dollar=1.05 yen=150.25
-  open_rate_dialog
-  click_item "$IDC_DOLLAR"
-  expect_entry 1.05
-  write_rates_file dollar=1.0913
-  click_item "$IDC_DOLLAR"
-  expect_entry 1.0913
-  click_item "$IDC_YEN"
-  expect_message "$RATES_MISSING_TEXT" "$RATE_DIALOG_OWNER"
-  expect_entry 1.0913
-  click_item "$IDC_CANCEL"
-  expect_rate_dialog_closed
 }
 
 # Without the file each currency button shows the notice, owned by the
