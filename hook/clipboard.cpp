@@ -156,9 +156,8 @@ const NationalCurrency kNationalCurrencies[] = {
 };
 // clang-format on
 
-bool IsMovingKey(uint32_t virtualKey) {
-    return virtualKey >= 0x21 && virtualKey <= 0x28;
-}  // Page keys, End, Home, arrows
+// The page keys, End, Home and the arrows.
+bool IsMovingKey(uint32_t virtualKey) { return virtualKey >= 0x21 && virtualKey <= 0x28; }
 
 // The 8-bit text the reading takes: code page 1252's euro sign, Latin-1 for
 // the rest of the first 256, and for anything else (a zero included) a
