@@ -31,9 +31,21 @@ bool IsPassedOver(int32_t code, uint32_t virtualKey, intptr_t lParam) {
 // With nothing captured, a key that cannot start an amount only resets or
 // loses the capture, whatever window has the focus: the focus is asked for
 // (a platform call on every key) only if the capture is in use afterwards.
-bool FocusMayMatter(const HookState& state, uint32_t virtualKey) {
+bool FocusMayMatter(const HookState& state, uint32_t virtualKey, bool euroKey) {
     return CaptureInUse(state) || virtualKey == kVkBack || ISDIGITKEY(virtualKey) || IsDecimalKey(virtualKey) ||
-           virtualKey == state.Settings.EuroKey;
+           euroKey;
+}
+
+// The French default euro key, 0xDE, is the key that types "²" on Windows'
+// French layouts; Wine gives that key another code (0xC0). Where the layout
+// in force types "²" with another key and no modifier, that key is the euro
+// key too. Only punctuation keys are asked.
+bool IsEuroKey(const HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
+    if (virtualKey == state.Settings.EuroKey) return true;
+    const bool punctuation =
+        (virtualKey >= 0xBA && virtualKey <= 0xC0) || (virtualKey >= 0xDB && virtualKey <= 0xDF) || virtualKey == 0xE2;
+    return state.Settings.EuroKey == 0xDE && punctuation && !IsDecimalKey(virtualKey) &&
+           KeyCharacter(platform, static_cast<uint8_t>(virtualKey), 0) == 0xB2;
 }
 
 bool IsModifierKey(uint32_t virtualKey) {
@@ -44,7 +56,7 @@ bool IsModifierKey(uint32_t virtualKey) {
 // Keys the hook and other programs synthesise carry scan code 0.
 bool FromKeyboard(intptr_t lParam) { return ((static_cast<uintptr_t>(lParam) >> 16) & 0xFF) != 0; }
 
-int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
+int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam, bool euroKey) {
     // A Ctrl, Alt (AltGr among them) or Windows key pressed on the keyboard
     // changes what the next key means, and that key is read with it; let go
     // alone it may have opened a menu (see HandleKeyEvent). The final Ctrl
@@ -68,7 +80,7 @@ int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtua
     // With Shift, Ctrl, Alt or a Windows key the euro key is that chord
     // (Shift+End selects): it reaches the application untouched.
     const bool plain = (modifiers & (kShiftHeld | kControlHeld | kAltHeld | kWindowsHeld)) == 0;
-    if (virtualKey == state.Settings.EuroKey && plain && !IsTypedByResult(virtualKey)) {
+    if (euroKey && plain && !IsTypedByResult(virtualKey)) {
         // An amount with no integer digit counts as nothing captured. Let
         // through, the key then acts as itself, as below.
         const int32_t result = state.Amount.Slots[0] != kEmptySlot ? ConvertTypedOrSelection(state, platform, pressed)
@@ -84,13 +96,14 @@ int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtua
 }
 
 int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
-    if (FocusMayMatter(state, virtualKey)) {
+    const bool euroKey = IsEuroKey(state, platform, virtualKey);
+    if (FocusMayMatter(state, virtualKey, euroKey)) {
         FollowCaret(state, platform);
-        return ActOnKey(state, platform, virtualKey, lParam);
+        return ActOnKey(state, platform, virtualKey, lParam, euroKey);
     }
     state.MousePressed = 0;
     state.CaretKnown = 0;
-    ActOnKey(state, platform, virtualKey, lParam);
+    ActOnKey(state, platform, virtualKey, lParam, euroKey);
     if (CaptureInUse(state)) state.CaptureFocus = FocusWindow(platform);
     return 0;
 }

@@ -238,6 +238,8 @@ char FakeKeyCharacter(FakeLayout layout, uint8_t virtualKey, bool shift, bool ca
     }
     if (virtualKey == 0xBC) return shift ? (layout == FakeLayout::French ? '?' : '<') : ',';
     if (virtualKey == 0xBE) return layout == FakeLayout::French ? (shift ? '.' : ';') : (shift ? '>' : '.');
+    // The key left of 1, with the code Wine gives it: "²" on French AZERTY.
+    if (virtualKey == 0xC0) return layout == FakeLayout::French ? (shift ? '~' : '\xB2') : (shift ? '~' : '`');
     return 0;
 }
 

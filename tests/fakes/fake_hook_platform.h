@@ -43,7 +43,7 @@ enum class FakeLayout { Us, French, Lithuanian };
 
 // VkKeyScanExA of a character in the layout, -1 for one it cannot type.
 int16_t FakeKeyScan(FakeLayout layout, char character);
-// What a main-row digit key, the comma or the period key types in the layout
+// What a main-row digit key, the comma, the period or the 0xC0 key types in the layout
 // with Shift and Caps Lock as given and no other modifier. Accented letters
 // stand in as plain ones; 0 for any other key.
 char FakeKeyCharacter(FakeLayout layout, uint8_t virtualKey, bool shift, bool caps);

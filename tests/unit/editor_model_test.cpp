@@ -43,7 +43,8 @@ char TypedCharacter(uint8_t vk, FakeLayout layout, bool shift, bool caps, bool c
     if (ctrl || alt) return 0;
     if (vk >= 0x60 && vk <= 0x69) return static_cast<char>('0' + vk - 0x60);
     if (vk == 0x6E) return layout == FakeLayout::French ? ',' : '.';
-    if ((vk >= '0' && vk <= '9') || vk == 0xBC || vk == 0xBE) return FakeKeyCharacter(layout, vk, shift, caps);
+    if ((vk >= '0' && vk <= '9') || vk == 0xBC || vk == 0xBE || vk == 0xC0)
+        return FakeKeyCharacter(layout, vk, shift, caps);
     if (vk == kVkOemSemicolon) return shift ? ':' : ';';
     if (vk >= 'A' && vk <= 'Z') return static_cast<char>((shift != caps) ? vk : vk + 32);
     if (vk == kVkSpace) return ' ';
@@ -369,18 +370,20 @@ struct EditorModel {
         Event(0x09, kUp);
     }
 
-    void EuroKey() {
+    // The euro key, or the key given that stands for it.
+    void EuroKey(uint8_t key = 0) {
         ++euroKeys;
         const SettingsSnapshot atKey = settings;
+        if (key == 0) key = atKey.EuroKey;
         const std::vector<Field> before = fields;
         const std::size_t focusBefore = focus;
         const std::string text = Focused().Text;
         const std::size_t caret = Focused().Caret;
         const std::string clipboard = system.ClipboardText;
         const bool clipboardText = system.ClipboardHasText;
-        const int32_t result = Event(atKey.EuroKey, kDown);
+        const int32_t result = Event(key, kDown);
         DeliverTyped();
-        Event(atKey.EuroKey, kUp);
+        Event(key, kUp);
         if (changeWhileAsking) Publish(changedSettings);
         changeWhileAsking = false;
 
@@ -501,8 +504,8 @@ struct EditorModel {
 // Script tokens: "t:TEXT" types TEXT key by key ("$" for Shift+4 on the US
 // layout, ":" Shift+semicolon, capitals with Shift), "S4" Shift with the
 // main-row 4, "k4" the main-row 4 alone, "#5" keypad 5, "d" the keypad decimal key, "<" a backspace,
-// "E" the euro key, "+E" Shift with it, "@N" a click before character N, "F@N" a click into the
-// other field before character N, "x" Delete, "^" a Ctrl tap; selections:
+// "E" the euro key, "E2" the key left of 1 (0xC0) as it, "+E" Shift with it, "@N" a click before character N, "F@N" a
+// click into the other field before character N, "x" Delete, "^" a Ctrl tap; selections:
 // "+L", "+R", "+H" Shift with Left, Right, Home, "^A" Ctrl+A, "s:A-B" a drag
 // over characters A to B, "P:A-B" a selection the program makes, "TAB" into
 // the other field with its text selected, "list" a click into a list,
@@ -534,6 +537,8 @@ void Play(EditorModel& m, const std::vector<std::string>& script) {
             m.Key(0x08);
         } else if (token == "E") {
             m.EuroKey();
+        } else if (token == "E2") {
+            m.EuroKey(0xC0);
         } else if (token == "+E") {
             m.Key(m.settings.EuroKey, true);
         } else if (token == "x") {
@@ -681,6 +686,27 @@ TEST(EditorModel, EachFaultAsARow) {
         m.readable = row.Readable;
         Play(m, row.Script);
         EXPECT_EQ(m.Focused().Text, row.Text);
+        EXPECT_EQ(m.failure, "");
+    }
+}
+
+// A French system's euro key is 0xDE, the key that types "²" on Windows'
+// French layouts; under Wine that key is 0xC0. Elsewhere 0xC0 is no euro key.
+TEST(EditorModel, TheFrenchEuroKeyIsAlsoTheKeyThatTypesSuperscriptTwo) {
+    for (const bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "readable" : "unreadable");
+        EditorModel m;
+        SettingsSnapshot s = kDefaultSnapshot;
+        s.EuroKey = 0xDE;
+        m.Publish(s);
+        m.readable = readable;
+        m.layout = FakeLayout::French;
+        Play(m, {"t:100", "E2"});
+        EXPECT_EQ(m.Focused().Text, "15,24");
+        m.layout = FakeLayout::Us;
+        Play(m, {"t: 100"});
+        m.Key(0xC0);
+        EXPECT_EQ(m.Focused().Text, "15,24 100`");
         EXPECT_EQ(m.failure, "");
     }
 }

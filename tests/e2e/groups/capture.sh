@@ -172,3 +172,13 @@ case_altgr_digit_key_types_no_digit() {
   keys End Home x
   expect_text 'xprix '
 }
+
+# A French system's euro key, 0xDE, is the key left of 1 that types "²";
+# Wine gives that key 0xC0, and it converts as the euro key.
+case_french_euro_key_under_wine() {
+  given_euro_key 104
+  layout fr
+  type_amount 100 1 0 0
+  keys twosuperior
+  expect_text 15,24
+}
