@@ -52,15 +52,20 @@ struct Session {
     int Depth = 0;
 
     // One event into the frame. A nested one (from the next hook or from
-    // inside the question) must pass on and leave the capture as it was.
+    // inside the question) must leave the capture as it was.
     int32_t Deliver(int32_t code, uintptr_t wParam, intptr_t lParam) {
         const AmountBuffer before = State.Amount;
         ++Depth;
         const int32_t result = HandleKeyEvent(State, Platform, code, wParam, lParam);
         --Depth;
         Require(result == 0 || result == 1);
+        // A key it discards, at any depth (keys typed ahead of the question
+        // are held while it is open), must come again later.
+        if (result == 1 && wParam <= 0xFF) {
+            ++Swallowed[wParam][(static_cast<uintptr_t>(lParam) >> 31) & 1];
+        }
         if (Depth > 0) {
-            Require(result == 0);
+            Require(result == 0 || State.TypeAhead.Asking != 0);
             Require(std::memcmp(&before, &State.Amount, sizeof before) == 0);
         }
         return result;
@@ -75,9 +80,6 @@ struct Session {
         System.NextHookCalls.clear();
         const int32_t result = Deliver(code, wParam, lParam);
         Require(State.BusyFlag == 0);
-        if (result == 1 && wParam <= 0xFF) {
-            ++Swallowed[wParam][(static_cast<uintptr_t>(lParam) >> 31) & 1];
-        }
         // What a result types (the replayed keys are not in Keys).
         RequireSoundTyping(System.Keys);
         // 255 backspaces, 16 digits, 5 spaces, separator, cents, euro sign,
