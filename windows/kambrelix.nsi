@@ -44,6 +44,8 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\KAMBRELIX"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
+; The uninstaller's window and its questions carry this caption.
+UninstallCaption "${PRODUCT} ${VERSION} Uninstall"
 
 VIProductVersion "3.1.0.0"
 VIAddVersionKey "ProductName" "${PRODUCT}"

@@ -116,8 +116,10 @@ e2e_start_xvfb() {
 
 e2e_wine_env() {
   export WINEPREFIX=$E2E_PREFIX WINEARCH=${E2E_WINEARCH:-win32} WINEDEBUG=${E2E_WINEDEBUG:--all}
-  # No prompts for the .NET and HTML runtimes: nothing here needs them.
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # No prompts for the .NET and HTML runtimes: nothing here needs them. No
+  # Unix menu entries for the shortcuts programs make (Wine's alone, and
+  # recorded in the user's registry).
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }
 
 # e2e_lang NAME: the system language of the Wine processes started next,

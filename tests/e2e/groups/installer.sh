@@ -77,7 +77,7 @@ expect_no_restart_renames() {
 # delete, one a line.
 run_once_files() {
   e2e_wine reg query "$RUNONCE_KEY" 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *KAMBRELIX .*REG_SZ.* \/c del \/f \/q "\(.*\)"$/\1/p' |
+    sed -n 's/^ *KAMBRELIX .*REG_SZ.* \/c del \/f \/q "\([^"]*\)".*$/\1/p' |
     while read -r file; do winepath -u "$file" 2>/dev/null; done
 }
 
@@ -88,6 +88,28 @@ log_off_and_on() {
   wineserver -p >/dev/null 2>&1 || true
   local ran
   ran=$(probe run-once) || fail "a run-once entry failed: $ran"
+}
+
+# expect_nothing_left KEPT [FILE...]: after the uninstall and the next
+# log-on, nothing of the product in the user's folders but KEPT, none of the
+# FILEs, and nothing of it in the registry, read from the files Wine keeps it
+# in once the session has ended.
+expect_nothing_left() {
+  local kept=$1 left=() file line user_folder
+  shift
+  [ ! -e "$INSTALL_DIR" ] || left+=("$INSTALL_DIR")
+  for file in "$@" "$MENU_DIR" "$STARTUP_LINK"; do
+    [ ! -e "$file" ] || left+=("$file")
+  done
+  user_folder=$(dirname "$(dirname "$APPDATA_DIR")")
+  while read -r file; do
+    [ -n "$kept" ] && { [ "$file" = "$kept" ] || [ "$file" = "$(dirname "$kept")" ]; } || left+=("$file")
+  done < <(find "$user_folder" -iname '*kambrelix*' -o -iname '*talvor*' -o -iname '*mervinta*' -o -iname 'eurorate*')
+  e2e_stop_wine
+  while read -r line; do
+    left+=("$line")
+  done < <(grep -i 'kambrelix\|talvor\|mervinta' "$E2E_PREFIX/user.reg" "$E2E_PREFIX/system.reg")
+  [ ${#left[@]} -eq 0 ] || fail "left after the uninstall and the next log-on: ${left[*]}"
 }
 
 # start_installed_controller: the converter from where the installer put it,
@@ -190,26 +212,40 @@ case_install_convert_uninstall_after_log_on() {
   [ ${#set_aside[@]} -ge 1 ] || fail "no run-once entry for the library Notepad holds"
 
   log_off_and_on
-  local left=()
-  [ ! -e "$INSTALL_DIR" ] || left+=("$INSTALL_DIR")
-  for file in "${set_aside[@]}"; do
-    [ ! -e "$file" ] || left+=("$file")
-  done
-  [ ! -e "$MENU_DIR" ] || left+=("$MENU_DIR")
-  [ ! -e "$STARTUP_LINK" ] || left+=("$STARTUP_LINK")
   [ -f "$RATES_FILE" ] || fail "the silent uninstall removed the rates file"
-  # Anything else of the product's in the user's folders; its registry, from
-  # the file Wine keeps it in once the session has ended.
-  local user_folder
-  user_folder=$(dirname "$APPDATA_DIR")
-  user_folder=$(dirname "$user_folder")
-  while read -r file; do
-    [ "$file" = "$RATES_FILE" ] || [ "$file" = "$(dirname "$RATES_FILE")" ] || left+=("$file")
-  done < <(find "$user_folder" -iname '*kambrelix*' -o -iname '*talvor*' -o -iname '*mervinta*' -o -iname 'eurorate*')
-  e2e_stop_wine
-  local line
-  while read -r line; do
-    left+=("$line")
-  done < <(grep -i 'kambrelix\|talvor\|mervinta' "$E2E_PREFIX/user.reg" "$E2E_PREFIX/system.reg")
-  [ ${#left[@]} -eq 0 ] || fail "left after the uninstall and the next log-on: ${left[*]}"
+  expect_nothing_left "$RATES_FILE" "${set_aside[@]}"
+}
+
+# The uninstaller as a user runs it, through its pages: asked about the rates
+# file, the user says yes, and it goes with its folder, as does what a killed
+# rates run left there.
+case_uninstall_asked_removes_the_rates_file() {
+  installed_paths
+  silent_install first
+  mkdir -p "$(dirname "$RATES_FILE")"
+  printf '[Rates]\r\n' >"$RATES_FILE"
+  printf 'half' >"$(dirname "$RATES_FILE")/eurA1.tmp"
+  # The window's caption ends in its page's (empty) subcaption; the box's does not.
+  local title='KAMBRELIX 3.1 Uninstall ' box='KAMBRELIX 3.1 Uninstall' text _
+  e2e_wine_bg "$E2E_LOGS/uninstall-asked.log" "$INSTALL_DIR/uninstall.exe" "_?=$(winepath -w "$INSTALL_DIR")"
+  probe wait-window '#32770' "$title" 20000 >/dev/null || fail "the uninstaller's window does not open"
+  probe post-window '#32770' "$title" 0x111 1 >/dev/null # Uninstall
+  for _ in $(seq 100); do
+    text=$(probe dialog-text "$box" 0 2>/dev/null)
+    case $text in *"rates file"*) break ;; esac
+    sleep 0.2
+  done
+  case $text in *'Remove your exchange rates file too?'*) ;; *) fail "not asked about the rates file: $text" ;; esac
+  probe post-window '#32770' "$box" 0x111 6 >/dev/null # Yes
+  for _ in $(seq 100); do
+    [ -e "$(dirname "$RATES_FILE")" ] || break
+    sleep 0.2
+  done
+  [ ! -e "$(dirname "$RATES_FILE")" ] || fail "left after Yes: $(find "$(dirname "$RATES_FILE")" | tr '\n' ' ')"
+  probe post-window '#32770' "$title" 0x111 1 >/dev/null # Close
+  probe wait-no-window '#32770' "$title" 10000 >/dev/null || fail "the uninstaller's window stays"
+  local set_aside=()
+  mapfile -t set_aside < <(run_once_files)
+  log_off_and_on
+  expect_nothing_left "" "${set_aside[@]}"
 }
