@@ -75,8 +75,6 @@ VIAddVersionKey "LegalCopyright" "(c) 1998-2026 Kambrelix Software"
 
 ; 1 when a converter was running and was asked to quit, in $ControllerWasRunning.
 Var ControllerWasRunning
-; How often RemoveNowOrAtLogOn tries to delete before it moves the file away.
-Var DeleteTries
 
 ; A running converter holds the hook library: File, Quit (command 100) is
 ; posted to its window, which is then waited for, at most ten seconds.
@@ -116,7 +114,7 @@ Function ${UN}RemoveNowOrAtLogOn
   StrCpy $R8 0
   ${Do}
     ${IfNot} ${FileExists} $R9
-    ${OrIf} $R8 >= $DeleteTries
+    ${OrIf} $R8 >= 12
       ${Break}
     ${EndIf}
     Delete $R9
@@ -126,12 +124,10 @@ Function ${UN}RemoveNowOrAtLogOn
     IntOp $R8 $R8 + 1
   ${Loop}
   ${If} ${FileExists} $R9
-    ClearErrors
     GetTempFileName $R7
     Delete $R7
     Rename $R9 $R7
     ${If} ${FileExists} $R9
-      ClearErrors
       GetTempFileName $R7 "$INSTDIR\.."
       Delete $R7
       Rename $R9 $R7
@@ -158,7 +154,6 @@ FunctionEnd
 ; any new file goes in; one that cannot go ends the installation, so files of
 ; two builds never stand side by side.
 !macro ClearForNewBuild FILE
-  StrCpy $DeleteTries 12
   Push "${FILE}"
   Call RemoveNowOrAtLogOn
   Pop $0
@@ -168,8 +163,7 @@ FunctionEnd
   ${EndIf}
 !macroend
 
-!macro RemoveOnUninstall FILE TRIES
-  StrCpy $DeleteTries ${TRIES}
+!macro RemoveOnUninstall FILE
   Push "${FILE}"
   Call un.RemoveNowOrAtLogOn
   Pop $0
@@ -255,11 +249,11 @@ Section "Uninstall"
   Delete "${MENU_FOLDER}\Uninstall ${PRODUCT}.lnk"
   RMDir "${MENU_FOLDER}"
 
-  !insertmacro RemoveOnUninstall "$INSTDIR\MERVINTA.dll" 12
-  !insertmacro RemoveOnUninstall "$INSTDIR\MERVINTA64.dll" 12
-  !insertmacro RemoveOnUninstall "$INSTDIR\TALVOR.exe" 12
-  !insertmacro RemoveOnUninstall "$INSTDIR\TALVOR64.exe" 12
-  !insertmacro RemoveOnUninstall "$INSTDIR\eurorate.exe" 12
+  !insertmacro RemoveOnUninstall "$INSTDIR\MERVINTA.dll"
+  !insertmacro RemoveOnUninstall "$INSTDIR\MERVINTA64.dll"
+  !insertmacro RemoveOnUninstall "$INSTDIR\TALVOR.exe"
+  !insertmacro RemoveOnUninstall "$INSTDIR\TALVOR64.exe"
+  !insertmacro RemoveOnUninstall "$INSTDIR\eurorate.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\web\index.htm"
   Delete "$INSTDIR\web\currency.htm"
