@@ -16,8 +16,9 @@ add_library(MERVINTA SHARED ${SHARED_LOGIC_SOURCES} ${HOOK_LOGIC_SOURCES}
   ${CMAKE_SOURCE_DIR}/hook/win32/mervinta.def)
 set_target_properties(MERVINTA PROPERTIES PREFIX "" OUTPUT_NAME MERVINTA)
 target_include_directories(MERVINTA PRIVATE ${CMAKE_SOURCE_DIR})
-# The hook runs inside every process: no exceptions, no unwinding tables to drag in.
-target_compile_options(MERVINTA PRIVATE -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables)
+# The hook runs inside every process: no exceptions, no unwinding tables to drag
+# in, and optimised for size, since it is mapped into each of them.
+target_compile_options(MERVINTA PRIVATE -Os -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables)
 target_link_options(MERVINTA PRIVATE ${KAMBRELIX_STATIC_RUNTIME} -Wl,--kill-at)
 target_link_libraries(MERVINTA PRIVATE user32 kernel32)
 include(cmake/build_mark.cmake)

@@ -13,7 +13,7 @@ set_target_properties(MERVINTA64 PROPERTIES PREFIX "" OUTPUT_NAME MERVINTA64)
 target_include_directories(MERVINTA64 PRIVATE ${CMAKE_SOURCE_DIR})
 # x64 unwinding is table-driven: the tables stay, so that the system can walk
 # the stack through the hook (an exception the host handles, a debugger).
-target_compile_options(MERVINTA64 PRIVATE -fno-exceptions -fno-rtti)
+target_compile_options(MERVINTA64 PRIVATE -Os -fno-exceptions -fno-rtti)
 target_link_options(MERVINTA64 PRIVATE ${KAMBRELIX_STATIC_RUNTIME})
 target_link_libraries(MERVINTA64 PRIVATE user32 kernel32)
 
