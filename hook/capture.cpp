@@ -6,14 +6,16 @@ constexpr uint8_t kMaxKeyCount = 0xFF;
 
 bool SameSpot(const CaretSpot& a, const CaretSpot& b) { return a.Window == b.Window && a.X == b.X && a.Y == b.Y; }
 
-// A new amount starts only where no number goes on before the caret. Where
-// the focused control can be read, the character before the caret says so;
-// elsewhere the reset that came before is all there is to go by.
+// A new amount starts only where no number goes on before the caret, nor
+// after it (a digit typed in front of a number joins it). Where the focused
+// control can be read, the characters around the caret say so; elsewhere the
+// reset that came before is all there is to go by.
 bool MayStartHere(HookState& state, const HookPlatform& platform) {
     uint16_t before = 0;
-    switch (PeekBeforeCaret(platform, &before)) {
+    uint16_t after = 0;
+    switch (PeekAroundCaret(platform, &before, &after)) {
         case TextPeek::Read:
-            if (IsNumberCharacter(before)) return false;
+            if (IsNumberCharacter(before) || IsNumberCharacter(after)) return false;
             RESETCAPTURE(state);  // the number the capture lost is not before the caret
             return true;
         case TextPeek::Unknown:

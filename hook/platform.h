@@ -22,10 +22,10 @@ inline constexpr uint8_t kCapsLockOn = 8;
 inline constexpr uint8_t kWindowsHeld = 16;
 inline constexpr uint8_t kRightAltHeld = 32;  // with kAltHeld
 
-// What HookPlatform::PeekBeforeCaret could learn.
+// What HookPlatform::PeekAroundCaret could learn.
 enum class TextPeek : uint8_t {
     Unreadable,  // the focus window is no edit or rich edit control of this thread
-    Read,        // the character was read; 0 at the start of a line
+    Read,        // the characters were read; 0 at an edge of the line
     Unknown,     // such a control, but the character could not be read
 };
 
@@ -93,8 +93,9 @@ struct HookPlatform {
     // The modifier keys held (either Ctrl, either Alt, either Windows key)
     // and the Caps Lock toggle, as kShiftHeld... bits.
     uint8_t (*Modifiers)(void* context);
-    // The character just before the insertion point of the focus window.
-    TextPeek (*PeekBeforeCaret)(void* context, uint16_t* character);
+    // The characters just before and just after the insertion point of the
+    // focus window (the selection that a typed key replaces).
+    TextPeek (*PeekAroundCaret)(void* context, uint16_t* before, uint16_t* after);
 
     // The selection read from the focus control itself, without the clipboard.
     TextPeek (*ReadSelection)(void* context, SelectionRead* selection);
@@ -165,8 +166,8 @@ inline int16_t KeyScan(const HookPlatform& platform, char character) {
     return platform.KeyScan(platform.Context, character);
 }
 inline uint8_t Modifiers(const HookPlatform& platform) { return platform.Modifiers(platform.Context); }
-inline TextPeek PeekBeforeCaret(const HookPlatform& platform, uint16_t* character) {
-    return platform.PeekBeforeCaret(platform.Context, character);
+inline TextPeek PeekAroundCaret(const HookPlatform& platform, uint16_t* before, uint16_t* after) {
+    return platform.PeekAroundCaret(platform.Context, before, after);
 }
 inline TextPeek ReadSelection(const HookPlatform& platform, SelectionRead* selection) {
     return platform.ReadSelection(platform.Context, selection);

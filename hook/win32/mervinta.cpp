@@ -168,7 +168,7 @@ bool IsEditClass(HWND window) {
 // The focus window is one of this thread's, so these messages are plain
 // calls of its window procedure. Edit and rich edit controls count the
 // caret in characters of the line that EM_GETLINE copies.
-// Not inlined: PeekBeforeCaret reads the same.
+// Not inlined: PeekAroundCaret reads the same.
 __attribute__((noinline)) TextPeek ReadSelection(void*, SelectionRead* selection) {
     HWND focus = GetFocus();
     if (focus == nullptr || !IsEditClass(focus)) return TextPeek::Unreadable;
@@ -200,10 +200,13 @@ __attribute__((noinline)) TextPeek ReadSelection(void*, SelectionRead* selection
     return TextPeek::Read;
 }
 
-TextPeek PeekBeforeCaret(void* context, uint16_t* character) {
+TextPeek PeekAroundCaret(void* context, uint16_t* before, uint16_t* after) {
     SelectionRead selection;
     const TextPeek peek = ReadSelection(context, &selection);
-    if (peek == TextPeek::Read) *character = selection.Before;
+    if (peek == TextPeek::Read) {
+        *before = selection.Before;
+        *after = selection.After;
+    }
     return peek;
 }
 
@@ -316,7 +319,7 @@ const HookPlatform Win32Platform = {
     .CaretPosition = CaretPosition,
     .KeyScan = KeyScan,
     .Modifiers = Modifiers,
-    .PeekBeforeCaret = PeekBeforeCaret,
+    .PeekAroundCaret = PeekAroundCaret,
     .ReadSelection = ReadSelection,
     .SelectRange = SelectRange,
     .SaveClipboard = SaveClipboard,

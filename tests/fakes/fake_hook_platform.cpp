@@ -122,10 +122,13 @@ uint8_t Modifiers(void* context) {
     return static_cast<uint8_t>(system.Held | (system.CapsLock ? kCapsLockOn : 0));
 }
 
-TextPeek PeekBeforeCaret(void* context, uint16_t* character) {
+TextPeek PeekAroundCaret(void* context, uint16_t* before, uint16_t* after) {
     FakeHookSystem& system = SystemOf(context);
-    system.Calls.push_back("PeekBeforeCaret");
-    if (system.Peek == TextPeek::Read) *character = system.CharacterBefore;
+    system.Calls.push_back("PeekAroundCaret");
+    if (system.Peek == TextPeek::Read) {
+        *before = system.CharacterBefore;
+        *after = system.CharacterAfter;
+    }
     return system.Peek;
 }
 
@@ -267,7 +270,7 @@ HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
         .CaretPosition = CaretPosition,
         .KeyScan = KeyScan,
         .Modifiers = Modifiers,
-        .PeekBeforeCaret = PeekBeforeCaret,
+        .PeekAroundCaret = PeekAroundCaret,
         .ReadSelection = ReadSelection,
         .SelectRange = SelectRange,
         .SaveClipboard = SaveClipboard,

@@ -103,6 +103,7 @@ struct FakeHookSystem {
     CaretSpot Caret{0x1234, 0, 0};
     TextPeek Peek = TextPeek::Unreadable;
     uint16_t CharacterBefore = 0;  // what a Read peek finds
+    uint16_t CharacterAfter = 0;
     // The readable control's text (lines end in "\r\n") and its selection,
     // for ReadSelection when Peek is Read; SelectRange moves the selection.
     std::string ControlText;

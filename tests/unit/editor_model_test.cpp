@@ -168,13 +168,17 @@ struct EditorModel {
                                            (rightAlt ? kRightAltHeld : 0));
         system.Caret = {f.Window, static_cast<int32_t>(f.Caret), 0};
         system.Peek = readable ? TextPeek::Read : TextPeek::Unreadable;
-        system.CharacterBefore = f.Caret > 0 ? static_cast<uint8_t>(f.Text[f.Caret - 1]) : 0;
         system.HasCaret = f.HasCaret;
         system.ControlText = f.Text;
         system.SelectionStart = static_cast<uint32_t>(std::min(f.Anchor, f.Caret));
         system.SelectionEnd = static_cast<uint32_t>(f.Anchor == kNoSelection ? f.Caret : std::max(f.Anchor, f.Caret));
         system.WindowSelection =
             readable ? "" : f.Text.substr(system.SelectionStart, system.SelectionEnd - system.SelectionStart);
+        // The characters around what a typed key replaces.
+        system.CharacterBefore =
+            system.SelectionStart > 0 ? static_cast<uint8_t>(f.Text[system.SelectionStart - 1]) : 0;
+        system.CharacterAfter =
+            system.SelectionEnd < f.Text.size() ? static_cast<uint8_t>(f.Text[system.SelectionEnd]) : 0;
         exposedStart = system.SelectionStart;
         exposedEnd = system.SelectionEnd;
     }
@@ -222,71 +226,74 @@ struct EditorModel {
     // A drag with the mouse.
     void SelectByMouse(std::size_t from, std::size_t to) {
         OnMouseMessage(state, 0x201);
+        Forget();
         SelectByProgram(from, to);
         Focused().UserSelected = true;
     }
 
-    // What the application does with a key that reached it.
-    void Apply(uint8_t vk, intptr_t flags) {
+    // What the application does with a key that reached it; the character
+    // it inserted, or 0.
+    char Apply(uint8_t vk, intptr_t flags) {
         const bool down = flags == kDown;
         if (vk == kVkShift) {
             shift = down;
-            return;
+            return 0;
         }
         if (vk == kVkControl) {
             ctrl = down;
-            return;
+            return 0;
         }
         if (vk == kVkMenu) {
             alt = down;
-            return;
+            return 0;
         }
         if (vk == kVkRightMenu) {
             alt = rightAlt = down;
-            return;
+            return 0;
         }
-        if (!down) return;
+        if (!down) return 0;
         Field& f = Focused();
         if (vk == kVkCapital) {
             caps = !caps;
-            return;
+            return 0;
         }
-        if (ApplyToSelection(f, vk)) return;
+        if (ApplyToSelection(f, vk)) return 0;
         if (vk == 0x08 && ctrl) {  // the word before the caret
             std::size_t from = f.Caret;
             while (from > 0 && f.Text[from - 1] == ' ') --from;
             while (from > 0 && f.Text[from - 1] != ' ') --from;
             f.Text.erase(from, f.Caret - from);
             f.Caret = from;
-            return;
+            return 0;
         }
         if (vk == 0x08) {
             if (f.Caret > 0) f.Text.erase(--f.Caret, 1);
-            return;
+            return 0;
         }
         if (vk == kVkLeft) {
             if (f.Caret > 0) --f.Caret;
-            return;
+            return 0;
         }
         if (vk == kVkRight) {
             if (f.Caret < f.Text.size()) ++f.Caret;
-            return;
+            return 0;
         }
         if (vk == kVkHome) {
             f.Caret = 0;
-            return;
+            return 0;
         }
         if (vk == kVkEnd) {
             f.Caret = f.Text.size();
-            return;
+            return 0;
         }
         if (vk == kVkDelete) {
             if (f.Caret < f.Text.size()) f.Text.erase(f.Caret, 1);
-            return;
+            return 0;
         }
         const char c = vk == kVkPacket ? (packetCharacter == 0x20AC ? kEuroSign : static_cast<char>(packetCharacter))
                                        : TypedCharacter(vk, layout, shift, caps, ctrl, alt, rightAlt);
         if (c != 0) f.Text.insert(f.Caret++, 1, c);
+        return c;
     }
 
     // One key event through the hook, then to the application if let through.
@@ -301,10 +308,55 @@ struct EditorModel {
         }
         Expose();
         const intptr_t scan = typedByHook ? 0 : static_cast<intptr_t>((0x80u | (vk & 0x7Fu)) << 16);
+        Notice();
         const int32_t result = HandleKeyEvent(state, platform, 0, vk, flags | scan);
         TakeNarrowedSelection();
-        if (result == 0) Apply(vk, flags);
+        if (result == 0) Track(vk, flags == kDown, typedByHook, Apply(vk, flags));
         return result;
+    }
+
+    // What the capture must know, followed by the keys alone: the start of
+    // a run of number characters typed one after the other by number keys
+    // right after a key that typed a boundary character (or in a fresh
+    // field). Anything else -- a move, a click, a backspace, a selection, a
+    // key that types nothing, a modifier let go alone, a key the hook typed
+    // -- forgets it. Where it is known and whole, the euro key must convert it.
+    static constexpr std::size_t kUnknown = std::string::npos;
+    std::size_t knownRun = kUnknown;
+    bool atBoundary = true;
+    bool modifierAlone = false;
+    std::size_t seenFocus = 0;
+    Field seen{0x1234, "", 0};
+
+    void Forget() {
+        knownRun = kUnknown;
+        atBoundary = false;
+    }
+    // A change the keys did not make (a click, the program, the focus).
+    void Notice() {
+        const Field& f = Focused();
+        if (focus != seenFocus || f.Text != seen.Text || f.Caret != seen.Caret || f.Anchor != seen.Anchor) Forget();
+    }
+    void Track(uint8_t vk, bool down, bool typedByHook, char inserted) {
+        if (typedByHook) {
+            Forget();
+        } else if (vk == kVkControl || vk == kVkMenu || vk == kVkRightMenu) {
+            if (!down && modifierAlone) Forget();
+            modifierAlone = down;
+        } else if (vk != kVkShift && down) {
+            modifierAlone = false;
+            if (inserted != 0 && IsNumberChar(inserted)) {
+                if (knownRun == kUnknown && atBoundary) knownRun = Focused().Caret - 1;
+                atBoundary = false;
+            } else if (inserted != 0) {
+                knownRun = kUnknown;
+                atBoundary = true;
+            } else {
+                Forget();
+            }
+        }
+        seenFocus = focus;
+        seen = Focused();
     }
 
     // The keys the hook typed reach the application after it returned, and
@@ -345,6 +397,7 @@ struct EditorModel {
     void Click(std::size_t at) {
         history += " click@" + std::to_string(at);
         OnMouseMessage(state, 0x201);
+        Forget();
         Focused().Caret = at;
         Focused().Anchor = kNoSelection;
         OnMouseMessage(state, 0x202);
@@ -373,6 +426,8 @@ struct EditorModel {
     // The euro key, or the key given that stands for it.
     void EuroKey(uint8_t key = 0) {
         ++euroKeys;
+        Notice();
+        const std::size_t knownRunAtKey = knownRun;
         const SettingsSnapshot atKey = settings;
         if (key == 0) key = atKey.EuroKey;
         const std::vector<Field> before = fields;
@@ -384,6 +439,9 @@ struct EditorModel {
         const int32_t result = Event(key, kDown);
         DeliverTyped();
         Event(key, kUp);
+        Forget();  // converted, declined or let through: the capture starts over
+        seenFocus = focus;
+        seen = Focused();
         if (changeWhileAsking) Publish(changedSettings);
         changeWhileAsking = false;
 
@@ -394,6 +452,9 @@ struct EditorModel {
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (i != focusBefore && fields[i].Text != before[i].Text) failure = "another field changed";
         const Field& was = before[focusBefore];
+        const bool knownWhole = knownRunAtKey == start && key == atKey.EuroKey && was.Anchor == kNoSelection &&
+                                !(caret < text.size() && IsNumberChar(text[caret])) &&
+                                (!atKey.ConfirmOn || system.AnswerYes);
         if (was.Anchor != kNoSelection || !was.HasCaret) {
             CheckSelection(was, now, atKey, result, clipboardText, clipboard);
             return;
@@ -401,12 +462,21 @@ struct EditorModel {
         if (now.Text == text) {
             if (result == 0 && (system.ClipboardText != clipboard || system.ClipboardHasText != clipboardText))
                 failure = "the clipboard changed under a key let through";
+            uint64_t amount = 0, whole = 0;
+            uint32_t cents = 0;
+            if (knownWhole && ReadRun(run, &amount) && Convert(atKey, amount, &whole, &cents) &&
+                Format(atKey, whole, cents) != run)
+                failure = "'" + text.substr(0, caret) + "|" + text.substr(caret) +
+                          "' was left as it was, the capture knowing its amount; latest keys:" + history;
             return;
         }
         std::string expected;
         uint64_t amount = 0, whole = 0;
         uint32_t cents = 0;
-        if (ReadRun(run, &amount) && Convert(atKey, amount, &whole, &cents)) {
+        // A number that goes on after the caret is not whole; where the
+        // control can be read, nothing is converted into it.
+        const bool goesOn = readable && caret < text.size() && IsNumberChar(text[caret]);
+        if (!goesOn && ReadRun(run, &amount) && Convert(atKey, amount, &whole, &cents)) {
             expected = Format(atKey, whole, cents);
         }
         if (expected.empty() || now.Text != text.substr(0, start) + expected + text.substr(caret) ||
@@ -504,8 +574,8 @@ struct EditorModel {
 // Script tokens: "t:TEXT" types TEXT key by key ("$" for Shift+4 on the US
 // layout, ":" Shift+semicolon, capitals with Shift), "S4" Shift with the
 // main-row 4, "k4" the main-row 4 alone, "#5" keypad 5, "d" the keypad decimal key, "<" a backspace,
-// "E" the euro key, "E2" the key left of 1 (0xC0) as it, "+E" Shift with it, "@N" a click before character N, "F@N" a
-// click into the other field before character N, "x" Delete, "^" a Ctrl tap; selections:
+// "L" Left, "E" the euro key, "E2" the key left of 1 (0xC0) as it, "+E" Shift with it, "@N" a click before character N,
+// "F@N" a click into the other field before character N, "x" Delete, "^" a Ctrl tap; selections:
 // "+L", "+R", "+H" Shift with Left, Right, Home, "^A" Ctrl+A, "s:A-B" a drag
 // over characters A to B, "P:A-B" a selection the program makes, "TAB" into
 // the other field with its text selected, "list" a click into a list,
@@ -537,6 +607,8 @@ void Play(EditorModel& m, const std::vector<std::string>& script) {
             m.Key(0x08);
         } else if (token == "E") {
             m.EuroKey();
+        } else if (token == "L") {
+            m.Key(kVkLeft);
         } else if (token == "E2") {
             m.EuroKey(0xC0);
         } else if (token == "+E") {
@@ -673,6 +745,9 @@ const FaultRow kFaultRows[] = {
      false},
     {"switched to French: its digits count", {"t:100", "E", "t: ", "L:fr", "S1", "S0", "S0", "E"}, "15,24 15,24"},
     {"switched back to US", {"L:fr", "S1", "E", "t: ", "L:us", "k2", "E"}, "0,15 0,30", FakeLayout::French},
+    // A digit typed in front of a number joins it.
+    {"a digit in front of a number, by the keyboard", {"t:x 99", "L", "L", "t:5", "E"}, "x 599"},
+    {"a digit in front of a number, by a click", {"t:x 99", "@2", "t:5", "E"}, "x 599"},
     // The euro key with a modifier is that chord (Shift+End selects).
     {"Shift with the euro key", {"t:ab 100", "+E"}, "ab 100"},
     {"Shift with the euro key, unreadable", {"t:ab 100", "+E"}, "ab 100", FakeLayout::Us, false},
@@ -965,7 +1040,10 @@ TEST(EditorModel, LongRandomSequencesNeverChangeAnythingButTheAmount) {
             if (HasFailure()) return;
         }
         // The property holds trivially for a hook that never converts.
-        EXPECT_GT(converted, euroKeys / 10) << converted << " of " << euroKeys << " euro keys converted";
+        // Where the capture knows a whole amount the property requires its
+        // conversion; this only checks that the runs still reach such amounts
+        // (a digit typed in front of a number converts nothing).
+        EXPECT_GT(converted, euroKeys / 15) << converted << " of " << euroKeys << " euro keys converted";
     }
 }
 

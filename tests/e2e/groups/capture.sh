@@ -182,3 +182,17 @@ case_french_euro_key_under_wine() {
   keys twosuperior
   expect_text 15,24
 }
+
+# A digit typed in front of a number joins it: nothing is converted, whether
+# the caret came there by the keyboard or by a click.
+case_digit_in_front_of_a_number() {
+  type_amount 'x 99' x space 9 9
+  keys Left Left
+  type_amount 'x 599' 5
+  expect_untouched 'x 599'
+  fresh_notepad
+  type_amount 'x 99' x space 9 9
+  click_before 2
+  type_amount 'x 599' 5
+  expect_untouched 'x 599'
+}
