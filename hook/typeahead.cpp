@@ -154,14 +154,23 @@ bool HoldTypedAhead(HookState& state, const HookPlatform& platform, uint32_t vir
     TypeAheadRecord& record = state.TypeAhead;
     if (record.SentCount == 0 && record.HeldCount == 0) return false;
     const uint32_t now = Milliseconds(platform);
-    // A key that never comes back must not hold the keyboard: past the
-    // patience, whatever is still expected is forgotten.
-    if (record.SentOverflow || (record.SentCount > 0 && now - record.LastProgressMs >= kTypeAheadPatienceMs))
-        ForgetSent(record);
+    if (record.SentOverflow) ForgetSent(record);
+    // A key sent is never late, however long the application took.
+    if (record.SentCount > 0 && IsOldestSent(record, virtualKey, lParam)) return TakeOldestSent(record, platform, now);
+    // A batch arrives whole and in order: once part of it came back, any
+    // other key means the rest never will (another program took it).
+    while (record.SentCount > 0 && record.Sent[record.SentFirst].Starts == kContinuesBatch) {
+        record.SentFirst = static_cast<uint16_t>((record.SentFirst + 1) % kSentKeyCapacity);
+        --record.SentCount;
+    }
+    // Before a batch starts coming back, keys queued ahead of it may still
+    // be on their way: the patience runs only while the application takes
+    // no key at all, so that keys never come back do not hold the keyboard.
+    if (record.SentCount > 0 && now - record.LastProgressMs >= kTypeAheadPatienceMs) ForgetSent(record);
+    record.LastProgressMs = now;
     // Held keys came before this one: they are typed again first.
     if (record.SentCount == 0) ReplayUpToTheEuroKey(state, platform);
     if (record.SentCount == 0) return false;
-
     if (IsOldestSent(record, virtualKey, lParam)) return TakeOldestSent(record, platform, now);
     if (!CanTypeAgain(virtualKey)) return false;
     if (record.HeldCount == kHeldKeyCapacity) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,9 +95,14 @@ struct Application {
         }
     }
 
+    // What each key event costs the application's thread before the hook
+    // sees the next one: an older hook further down the chain, say.
+    std::function<uint32_t(const QueuedKey&)> EventCost;
+
     void TakeOne() {
         const QueuedKey key = Queue.front();
         Queue.pop_front();
+        if (EventCost) system.Clock += EventCost(key);
         intptr_t lParam = static_cast<intptr_t>(1u | uint32_t{key.ScanCode} << 16 | (key.Extended ? 1u << 24 : 0u) |
                                                 (key.Release ? 0xC0000000u : 0u));
         // A character event carries its character where the scan code and
@@ -167,42 +174,67 @@ TEST(TypeAhead, KeysTypedAheadFollowTheResultInOrder) {
         {"grouped results with the euro sign", Options(1, 1), Repeat("1000000E ", 5), Repeat("152 449,02 EUR ", 5)},
         {"the euro sign as a character", Options(0, 1), Repeat("1E ", 5), Repeat("0,15 EUR ", 5), false},
         {"a backspace typed ahead", kDefaultSnapshot, "100E\b1E", "15,21"},
+        {"an amount right after the euro key", kDefaultSnapshot, "100E 42", "15,24 42"},
+        {"three times 25 End x", kDefaultSnapshot, Repeat("25Ex", 3), "3,81x3,81x3,81x"},
+        {"four times 100 End space", kDefaultSnapshot, Repeat("100E ", 4), Repeat("15,24 ", 4)},
     };
     // How many of the user's key events join the queue each time the
     // application takes one: all of them at once, or trickling in.
     const int userEventsPerTake[] = {1 << 20, 1, 2, 3, 7};
+    // What the application's thread spends on each key event, held and
+    // typed-again keys included: nothing, 150 ms a press, a stall of 900 ms
+    // every seventh press, or a random, changing time.
+    struct Cost {
+        const char* What;
+        std::function<uint32_t(const QueuedKey&)> Of;
+    };
+    int presses = 0;
+    std::mt19937 random(17);
+    const Cost costs[] = {
+        {"free", nullptr},
+        {"150 ms a press", [](const QueuedKey& key) { return key.Release ? 0u : 150u; }},
+        {"a 900 ms stall every 7 presses",
+         [&](const QueuedKey& key) { return !key.Release && ++presses % 7 == 0 ? 900u : 1u; }},
+        {"random", [&](const QueuedKey&) { return static_cast<uint32_t>(random() % 400); }},
+    };
     for (const Row& row : rows) {
         for (int perTake : userEventsPerTake) {
-            SCOPED_TRACE(::testing::Message() << row.What << ", " << perTake << " user events per key taken");
-            Application app(row.Settings, row.CtrlAltEuro);
-            std::string typed = row.Typed;
-            for (char& c : typed)
-                if (c == '\b') c = '\x08';
-            Application keys(row.Settings);  // only to turn the text into key events
-            keys.Type(typed);
-            std::deque<QueuedKey> user = keys.Queue;
-            while (!user.empty() || !app.Queue.empty()) {
-                for (int i = 0; i < perTake && !user.empty(); ++i) {
-                    app.Queue.push_back(user.front());
-                    user.pop_front();
+            for (const Cost& cost : costs) {
+                SCOPED_TRACE(::testing::Message()
+                             << row.What << ", " << perTake << " user events per key taken, " << cost.What);
+                Application app(row.Settings, row.CtrlAltEuro);
+                app.EventCost = cost.Of;
+                std::string typed = row.Typed;
+                for (char& c : typed)
+                    if (c == '\b') c = '\x08';
+                Application keys(row.Settings);  // only to turn the text into key events
+                keys.Type(typed);
+                std::deque<QueuedKey> user = keys.Queue;
+                while (!user.empty() || !app.Queue.empty()) {
+                    for (int i = 0; i < perTake && !user.empty(); ++i) {
+                        app.Queue.push_back(user.front());
+                        user.pop_front();
+                    }
+                    if (!app.Queue.empty()) app.TakeOne();
                 }
-                if (!app.Queue.empty()) app.TakeOne();
+                EXPECT_EQ(app.Text, row.Expected);
+                for (const InjectedKey& sent : app.system.Injected) {
+                    if (!sent.Replayed) continue;
+                    EXPECT_EQ(sent.Extended, sent.VirtualKey == kEnd);
+                }
+                EXPECT_EQ(app.state.TypeAhead.SentCount, 0);
+                EXPECT_EQ(app.state.TypeAhead.HeldCount, 0);
             }
-            EXPECT_EQ(app.Text, row.Expected);
-            for (const InjectedKey& sent : app.system.Injected) {
-                if (!sent.Replayed) continue;
-                EXPECT_EQ(sent.Extended, sent.VirtualKey == kEnd);
-            }
-            EXPECT_EQ(app.state.TypeAhead.SentCount, 0);
-            EXPECT_EQ(app.state.TypeAhead.HeldCount, 0);
         }
     }
 }
 
-// Synthesised keys that never come back (the focus went to another program
-// while the result was typed, say) hold the keys typed after them only for a
-// while: the first key after that types them all again, in order, before
-// itself.
+// Synthesised keys that never come back (another program took them) hold
+// the keys typed after them only for a while. Once part of the result came
+// back, the first key after it shows the rest will not: it types the held
+// keys again at once, before itself. When nothing came back, the keys
+// queued ahead of the result may still be on their way: they are awaited
+// until the application has taken no key for a whole patience.
 TEST(TypeAhead, KeysThatNeverComeBackHoldTheKeyboardOnlyForAWhile) {
     // The result of 100 is 18 events: three backspaces, 1 5 , 2 4, Ctrl.
     for (std::size_t lostFrom : {0, 6, 17}) {  // all of it, from the first digit, only the last Ctrl release
@@ -214,14 +246,20 @@ TEST(TypeAhead, KeysThatNeverComeBackHoldTheKeyboardOnlyForAWhile) {
         app.TakeAll();
         const std::string whileWaiting = app.Text;
         EXPECT_EQ(whileWaiting.find("42"), std::string::npos) << whileWaiting;
-        app.system.Clock += kTypeAheadPatienceMs - 1;
-        app.Type("x");
+        std::string typedAfter;
+        if (lostFrom == 0) {
+            for (const char* key : {"x", "y"}) {  // each key taken is progress: the patience starts again
+                app.system.Clock += kTypeAheadPatienceMs - 1;
+                app.Type(key);
+                app.TakeAll();
+                EXPECT_EQ(app.Text, whileWaiting);
+                typedAfter += key;
+            }
+            app.system.Clock += kTypeAheadPatienceMs;
+        }
+        app.Type("z");
         app.TakeAll();
-        EXPECT_EQ(app.Text, whileWaiting);
-        app.system.Clock += 1;
-        app.Type("y");
-        app.TakeAll();
-        EXPECT_EQ(app.Text.substr(whileWaiting.size()), " 42xy");
+        EXPECT_EQ(app.Text.substr(whileWaiting.size()), " 42" + typedAfter + "z");
         EXPECT_EQ(app.state.TypeAhead.SentCount, 0);
         EXPECT_EQ(app.state.TypeAhead.HeldCount, 0);
     }

@@ -970,6 +970,43 @@ int CmdField(const char* kind) {
     return 0;
 }
 
+// slow-notepad MS [EVERY]: a stand-in for an application whose keyboard
+// input costs time: a window of class Notepad with an edit control, whose
+// own thread hook (called before the global ones) sleeps MS on every
+// EVERY-th key press it takes. Until the window gets WM_CLOSE.
+DWORD SlowMs = 0;
+unsigned SlowEvery = 1;
+unsigned SlowPresses = 0;
+
+LRESULT CALLBACK SlowKeyProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && (lParam & 0x80000000) == 0 && ++SlowPresses % SlowEvery == 0) Sleep(SlowMs);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int CmdSlowNotepad(const char* ms, const char* every) {
+    SlowMs = static_cast<DWORD>(std::strtoul(ms, nullptr, 10));
+    SlowEvery = every[0] != '\0' ? static_cast<unsigned>(std::strtoul(every, nullptr, 10)) : 1;
+    if (SlowEvery == 0) SlowEvery = 1;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA frame;
+    std::memset(&frame, 0, sizeof frame);
+    frame.lpfnWndProc = FieldProc;
+    frame.hInstance = instance;
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    frame.lpszClassName = "Notepad";
+    RegisterClassA(&frame);
+    HWND top = CreateWindowExA(0, "Notepad", "Slow - Notepad", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 480, 240,
+                               nullptr, nullptr, instance, nullptr);
+    FieldControl = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL,
+                                   10, 10, 440, 180, top, nullptr, instance, nullptr);
+    if (top == nullptr || FieldControl == nullptr) return Fail(kExitMismatch, "cannot create the window");
+    if (SetWindowsHookExA(WH_KEYBOARD, SlowKeyProc, nullptr, GetCurrentThreadId()) == nullptr)
+        return Fail(kExitMismatch, "cannot set the thread hook");
+    SetFocus(FieldControl);
+    RunMessageLoop();
+    return 0;
+}
+
 // The index of the list box item of "field list" that is selected.
 int CmdListSelection() {
     HWND top = FindWindowA("KBXFIELD", nullptr);
@@ -1279,6 +1316,8 @@ const Command kCommands[] = {
      [](const Args& a) { return CmdClipboardHas(a[0]); }},
     {"field", 1, "copy|list", "a window with an unreadable edit control or a list box",
      [](const Args& a) { return CmdField(a[0]); }},
+    {"slow-notepad", 1, "MS [EVERY]", "a Notepad stand-in whose thread hook sleeps MS every EVERY-th press",
+     [](const Args& a) { return CmdSlowNotepad(a[0], a[1]); }},
     {"list-selection", 0, "", "print the selected item of field list", [](const Args&) { return CmdListSelection(); }},
     {"clipboard-clear", 0, "", "empty the clipboard", [](const Args&) { return CmdClipboardClear(); }},
     {"clipboard-text", 0, "", "print the clipboard's text (exit 2 if none)",
