@@ -116,6 +116,7 @@ struct EditorModel {
     std::size_t focus = 0;
     bool readable = true;
     bool shift = false, ctrl = false, alt = false, rightAlt = false, caps = false;
+    bool numLock = true;
     uint16_t packetCharacter = 0;  // what a key event of the hook's that carries a character types
     FakeLayout layout = FakeLayout::Us;
     // What to do while the confirmation is open: the settings published
@@ -164,6 +165,8 @@ struct EditorModel {
         system.Focus = f.Window;
         system.Layout = layout;
         system.CapsLock = caps;
+        system.NumLock = numLock;
+        system.KeypadDecimal = static_cast<uint8_t>(TypedCharacter(kVkDecimal, layout, false, false, false, false));
         system.Held = static_cast<uint8_t>((shift ? kShiftHeld : 0) | (ctrl ? kControlHeld : 0) | (alt ? kAltHeld : 0) |
                                            (rightAlt ? kRightAltHeld : 0));
         system.Caret = {f.Window, static_cast<int32_t>(f.Caret), 0};
@@ -200,7 +203,8 @@ struct EditorModel {
         }
         if (f.Anchor == kNoSelection) return false;
         const std::size_t lo = std::min(f.Anchor, f.Caret), hi = std::max(f.Anchor, f.Caret);
-        if (moving || vk == 0x08 || vk == kVkDelete || TypedCharacter(vk, layout, shift, caps, ctrl, alt) != 0) {
+        if (moving || vk == 0x08 || vk == kVkDelete || vk == kVkPacket ||
+            TypedCharacter(vk, layout, shift, caps, ctrl, alt) != 0) {
             f.Anchor = kNoSelection;
             if (vk == kVkLeft || vk == kVkRight) {
                 f.Caret = vk == kVkLeft ? lo : hi;
@@ -257,6 +261,14 @@ struct EditorModel {
             caps = !caps;
             return 0;
         }
+        if (vk == kVkNumLock) {
+            numLock = !numLock;
+            return 0;
+        }
+        // With Num Lock off the keypad's keys move the caret or delete, the
+        // hook's as well: a keyboard sends those keys' own codes for them.
+        if (!numLock && vk == kVkDecimal) vk = kVkDelete;
+        if (!numLock && vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9) return 0;
         if (ApplyToSelection(f, vk)) return 0;
         if (vk == 0x08 && ctrl) {  // the word before the caret
             std::size_t from = f.Caret;
@@ -372,6 +384,11 @@ struct EditorModel {
     }
 
     void Key(uint8_t vk, bool withShift = false) {
+        if (!numLock && ((vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9) || vk == kVkDecimal)) {
+            // Insert End Down PgDn Left Clear Right Home Up PgUp, and Delete.
+            static const uint8_t kWithoutNumLock[] = {0x2D, 0x23, 0x28, 0x22, 0x25, 0x0C, 0x27, 0x24, 0x26, 0x21};
+            vk = vk == kVkDecimal ? kVkDelete : kWithoutNumLock[vk - kVkNumpad0];
+        }
         if (vk == settings.EuroKey && !withShift) return EuroKey();
         if (withShift) Event(kVkShift, kDown);
         Event(vk, kDown);
@@ -581,7 +598,9 @@ struct EditorModel {
 // the other field with its text selected, "list" a click into a list,
 // "=TEXT" the text set by the program; "C" Caps Lock, "G1" AltGr (Ctrl+Alt)
 // with the main-row 1, "R1" the right Alt alone with it, "^<" Ctrl+Backspace,
-// "L:fr" a switch to that layout that the system does not report.
+// "L:fr" a switch to that layout that the system does not report; "N" Num
+// Lock, "?y" and "?n" the confirmation on and answered Yes or No, "K:F12" and
+// "K:Ins" that euro key.
 void Play(EditorModel& m, const std::vector<std::string>& script) {
     for (const std::string& token : script) {
         if (token.rfind("t:", 0) == 0) {
@@ -628,6 +647,14 @@ void Play(EditorModel& m, const std::vector<std::string>& script) {
         } else if (token == "L:us" || token == "L:fr" || token == "L:lt") {
             // A layout switch the system does not report.
             m.layout = token == "L:us" ? FakeLayout::Us : token == "L:fr" ? FakeLayout::French : FakeLayout::Lithuanian;
+        } else if (token == "N") {
+            m.Key(kVkNumLock);
+        } else if (token == "?y" || token == "?n" || token == "K:F12" || token == "K:Ins") {
+            SettingsSnapshot s = m.settings;
+            if (token[0] == '?') s.ConfirmOn = 1;
+            if (token[0] == '?') m.system.AnswerYes = token == "?y";
+            if (token[0] == 'K') s.EuroKey = token == "K:F12" ? kVkF12 : kVkInsert;
+            m.Publish(s);
         } else if (token == "^A") {
             m.Event(kVkControl, kDown);
             m.Key('A');
@@ -668,6 +695,18 @@ struct FaultRow {
 const std::string kNineteenDigits = "t:1234567890123456789";
 
 const FaultRow kFaultRows[] = {
+    // Results typed whatever Num Lock says: with it off the keypad's digits
+    // typed nothing after the backspaces.
+    {"Num Lock off", {"N", "t:Price: 100", "E"}, "Price: 15,24"},
+    {"Num Lock off, unreadable", {"N", "t:Price: 100", "E"}, "Price: 15,24", FakeLayout::Us, false},
+    {"Num Lock off on AZERTY", {"N", "t:100", "E"}, "15,24", FakeLayout::French},
+    {"Num Lock off and on again", {"N", "t:100", "E", "N", "t: 100", "E"}, "15,24 15,24"},
+    // A declined question, and a silent euro key that found nothing, leave a
+    // number that may go on: the digits typed next are not an amount alone.
+    {"declined, then a digit", {"?n", "t:100", "E", "?y", "t:5", "E"}, "1005"},
+    {"declined, then a digit, unreadable", {"?n", "t:100", "E", "?y", "t:5", "E"}, "1005", FakeLayout::Us, false},
+    {"F12 finds nothing, then a digit", {"K:F12", "t:12", "x", "E", "t:3", "E"}, "123"},
+    {"Insert finds nothing, then a digit", {"K:Ins", "t:12", "x", "E", "t:3", "E"}, "123", FakeLayout::Us, false},
     // 1. Digits beyond the slots.
     {"1: a third cents digit", {"t:12,345", "E"}, "12,345"},
     {"1: nineteen digits", {kNineteenDigits, "E"}, "1234567890123456789"},
