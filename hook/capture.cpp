@@ -50,6 +50,8 @@ bool IsSilentKey(uint32_t virtualKey) {
     // clang-format on
 }
 
+bool IsCaretMoveKey(uint32_t virtualKey) { return virtualKey >= 0x21 && virtualKey <= 0x28; }
+
 bool IsNumberCharacter(uint16_t character) {
     return (character >= '0' && character <= '9') || character == '.' || character == ',';
 }

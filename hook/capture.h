@@ -15,6 +15,8 @@ bool IsDecimalKey(uint32_t virtualKey);
 // (Ctrl, Alt, Delete, Insert, Escape, the function keys...), or that may type
 // a digit the capture cannot see: after them a number before the caret may go on.
 bool IsSilentKey(uint32_t virtualKey);
+// Page Up, Page Down, End, Home and the arrows.
+bool IsCaretMoveKey(uint32_t virtualKey);
 // A character that belongs to a number on screen: a digit, "." or ",".
 bool IsNumberCharacter(uint16_t character);
 

@@ -90,7 +90,10 @@ int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtua
     // Keys that leave the characters before the caret as they are, and keys
     // pressed with Ctrl or Alt: a number there may go on, so nothing is
     // captured until a boundary. The final Ctrl of a typed result is one.
-    if (chord || IsSilentKey(virtualKey)) LoseCapture(state);
+    // A key that moves the caret (or recalls a console's line) tells nothing
+    // of the characters around it; where the control can be read they decide
+    // at the next digit.
+    if (chord || IsSilentKey(virtualKey) || IsCaretMoveKey(virtualKey)) LoseCapture(state);
     else RESETCAPTURE(state);
     return 0;
 }

@@ -175,6 +175,9 @@ TEST_F(ClipboardCaptureTest, NoTextLetsTheEuroKeyThroughAndResets) {
 TEST_F(ClipboardCaptureTest, ATextThatIsNoAmountLetsTheKeyThroughAndKeepsTheClipboard) {
     for (const char* text : {"EUR", "hello world", "12 34", "Total 100 francs"}) {
         SCOPED_TRACE(text);
+        // Each from a fresh start: End let through moves the caret, after
+        // which a number may go on before it in a control that cannot be read.
+        state = InitialHookState();
         system.Calls.clear();
         system.ClipboardHasText = true;
         system.ClipboardText = text;

@@ -28,6 +28,8 @@ constexpr intptr_t kDown = 1;
 constexpr intptr_t kUp = static_cast<intptr_t>(0xC0000001u);
 constexpr char kEuroSign = '\x80';  // as code page 1252 has it
 constexpr uint8_t kVkRightMenu = 0xA5;
+constexpr uint8_t kVkUp = 0x26;
+constexpr uint8_t kVkDown = 0x28;
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; }
 
@@ -117,6 +119,7 @@ struct EditorModel {
     bool readable = true;
     bool shift = false, ctrl = false, alt = false, rightAlt = false, caps = false;
     bool numLock = true;
+    int recalls = 0;
     uint16_t packetCharacter = 0;  // what a key event of the hook's that carries a character types
     FakeLayout layout = FakeLayout::Us;
     // What to do while the confirmation is open: the settings published
@@ -169,7 +172,10 @@ struct EditorModel {
         system.KeypadDecimal = static_cast<uint8_t>(TypedCharacter(kVkDecimal, layout, false, false, false, false));
         system.Held = static_cast<uint8_t>((shift ? kShiftHeld : 0) | (ctrl ? kControlHeld : 0) | (alt ? kAltHeld : 0) |
                                            (rightAlt ? kRightAltHeld : 0));
-        system.Caret = {f.Window, static_cast<int32_t>(f.Caret), 0};
+        // The caret's spot by line and column: on another line at the same column it has moved.
+        const std::size_t lineStart = f.Caret == 0 ? 0 : f.Text.rfind('\n', f.Caret - 1) + 1;
+        const auto line = std::count(f.Text.begin(), f.Text.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n');
+        system.Caret = {f.Window, static_cast<int32_t>(f.Caret - lineStart), static_cast<int32_t>(line)};
         system.Peek = readable ? TextPeek::Read : TextPeek::Unreadable;
         system.HasCaret = f.HasCaret;
         system.ControlText = f.Text;
@@ -288,6 +294,15 @@ struct EditorModel {
         }
         if (vk == kVkRight) {
             if (f.Caret < f.Text.size()) ++f.Caret;
+            return 0;
+        }
+        if (vk == kVkUp || vk == kVkDown) {
+            // A console recalls an earlier line; an edit control of one line keeps its caret.
+            if (!readable) {
+                static const char* const kRecalled[] = {"echo 25", "12", "x 40 y", ""};
+                f.Text = kRecalled[recalls++ % 4];
+                f.Caret = f.Text.size();
+            }
             return 0;
         }
         if (vk == kVkHome) {
@@ -591,8 +606,9 @@ struct EditorModel {
 // Script tokens: "t:TEXT" types TEXT key by key ("$" for Shift+4 on the US
 // layout, ":" Shift+semicolon, capitals with Shift), "S4" Shift with the
 // main-row 4, "k4" the main-row 4 alone, "#5" keypad 5, "d" the keypad decimal key, "<" a backspace,
-// "L" Left, "E" the euro key, "E2" the key left of 1 (0xC0) as it, "+E" Shift with it, "@N" a click before character N,
-// "F@N" a click into the other field before character N, "x" Delete, "^" a Ctrl tap; selections:
+// "L" Left, ">" Right, "U" Up (a console recalls a line), "E" the euro key, "E2" the key left of 1 (0xC0) as it, "+E"
+// Shift with it, "@N" a click before character N, "F@N" a click into the other field before character N, "x" Delete,
+// "^" a Ctrl tap; selections:
 // "+L", "+R", "+H" Shift with Left, Right, Home, "^A" Ctrl+A, "s:A-B" a drag
 // over characters A to B, "P:A-B" a selection the program makes, "TAB" into
 // the other field with its text selected, "list" a click into a list,
@@ -628,6 +644,10 @@ void Play(EditorModel& m, const std::vector<std::string>& script) {
             m.EuroKey();
         } else if (token == "L") {
             m.Key(kVkLeft);
+        } else if (token == ">") {
+            m.Key(kVkRight);
+        } else if (token == "U") {
+            m.Key(kVkUp);
         } else if (token == "E2") {
             m.EuroKey(0xC0);
         } else if (token == "+E") {
@@ -787,6 +807,19 @@ const FaultRow kFaultRows[] = {
     // A digit typed in front of a number joins it.
     {"a digit in front of a number, by the keyboard", {"t:x 99", "L", "L", "t:5", "E"}, "x 599"},
     {"a digit in front of a number, by a click", {"t:x 99", "@2", "t:5", "E"}, "x 599"},
+    // Keyboard moves where the text cannot be read (a console): the characters
+    // around the caret are unknown until a boundary.
+    {"Left, then a digit", {"t:echo 12", "L", "t:3", "E"}, "echo 132", FakeLayout::Us, false},
+    {"Left and Right, then a digit", {"t:echo 40", "L", ">", "t:0", "E"}, "echo 400", FakeLayout::Us, false},
+    {"a recalled line, then a digit", {"U", "t:0", "E"}, "echo 250", FakeLayout::Us, false},
+    {"a boundary after a move starts afresh", {"t:ab", "L", "t: 5", "E"}, "a 0,76b", FakeLayout::Us, false},
+    // A click on another line at the same column is a move.
+    {"a click on the line above", {"=abcd\ncd", "t:12", "@4", "t:3", "E"}, "abcd0,46\ncd12"},
+    {"a click on the line above, unreadable",
+     {"=abcd\ncd", "t:12", "@4", "t:3", "E"},
+     "abcd0,46\ncd12",
+     FakeLayout::Us,
+     false},
     // The euro key with a modifier is that chord (Shift+End selects).
     {"Shift with the euro key", {"t:ab 100", "+E"}, "ab 100"},
     {"Shift with the euro key, unreadable", {"t:ab 100", "+E"}, "ab 100", FakeLayout::Us, false},
@@ -932,9 +965,10 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
     m.layout = layout;
     m.readable = readable;
     m.Publish(RandomSettings(random, layout));
-    const auto caretMoved = [&] {
-        // Where the control cannot be read a moved caret is a boundary, so
-        // the user is taken to start after it; a readable one needs no help.
+    const auto clicked = [&] {
+        // Where the control cannot be read a click, or another focus, is a
+        // fresh start (most often into an empty field), so the user is taken
+        // to start after it; keyboard moves need no such help.
         const Field& f = m.Focused();
         if (!readable && f.Caret > 0 && IsNumberChar(f.Text[f.Caret - 1])) m.Key(kVkSpace);
     };
@@ -942,7 +976,6 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
         if (m.Focused().Text.size() > 60) {
             m.Key(kVkHome);
             for (int i = 0; i < 40; ++i) m.Key(kVkDelete);
-            caretMoved();
         }
         if (random() % 25 == 0) {
             // A selection, and the euro key over it.
@@ -970,7 +1003,7 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
             }
             m.EuroKey();
             if (m.Focused().Anchor != kNoSelection) m.Key(kVkRight);
-            caretMoved();
+            clicked();
             continue;
         }
         const uint64_t pick = random() % 100;
@@ -996,18 +1029,18 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
         } else if (pick < 61) {
             m.Key(kVkSpace);
         } else if (pick < 65) {
-            static const uint8_t kMoves[] = {kVkLeft, kVkRight, kVkHome, kVkEnd};
-            m.Key(kMoves[random() % 4]);
-            caretMoved();
+            // Up and Down recall a line where the control is a console.
+            static const uint8_t kMoves[] = {kVkLeft, kVkRight, kVkHome, kVkEnd, kVkUp, kVkDown};
+            m.Key(kMoves[random() % 6]);
         } else if (pick < 70) {
             const std::size_t size = m.Focused().Text.size();
             m.Click(random() % 2 == 0 ? m.Focused().Caret : random() % (size + 1));
-            caretMoved();
+            clicked();
         } else if (pick < 72) {
             const std::size_t other = 1 - m.focus;
             if (random() % 2 == 0) m.ClickInto(other, random() % (m.fields[other].Text.size() + 1));
             else m.focus = other;  // the application moved the focus itself
-            caretMoved();
+            clicked();
         } else if (pick < 86) {
             if (m.settings.ConfirmOn) {
                 m.system.AnswerYes = random() % 4 != 0;
@@ -1017,7 +1050,6 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
                 }
             }
             m.EuroKey();
-            caretMoved();  // End let through moves the caret
         } else if (pick < 90) {
             m.Publish(RandomSettings(random, layout));
             // Whatever the user copied that is no amount (whatever the
@@ -1055,7 +1087,6 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
                 m.Key(static_cast<uint8_t>(0x60 + random() % 10));
             }
             m.EuroKey();
-            caretMoved();
         }
     }
     EXPECT_EQ(m.failure, "") << "seed " << seed;

@@ -181,7 +181,7 @@ TEST_F(FrameTest, ASettingChangedInTheBlockActsAtTheNextEvent) {
     system.Publish(settings);
     PressAll({'1', '0', '0'});
     EXPECT_EQ(Press(0x23), 0);  // End no longer converts
-    PressAll({'1', '0', '0'});
+    PressAll({0x20, '1', '0', '0'});  // after a space: End moved the caret beside who knows what
     EXPECT_EQ(Press(0x7B), 1);
 }
 
