@@ -4,11 +4,10 @@ namespace {
 
 constexpr uintptr_t kReleaseBit = 0x80000000u;
 constexpr uintptr_t kExtendedBit = 0x01000000u;
-// The mark before a question is the release of a key no keyboard has; the
-// hook discards it whenever it comes back.
 // kVkPacket, a character without a key: its lParam carries the character instead of a
 // scan code and the release bit, and it cannot be typed again from its key
-// event.
+// event. kVkQueueMark, the mark before a question, is the release of a key
+// no keyboard has; the hook discards it whenever it comes back.
 
 bool IsRelease(intptr_t lParam) { return (static_cast<uintptr_t>(lParam) & kReleaseBit) != 0; }
 uintptr_t ScanCode(intptr_t lParam) { return (static_cast<uintptr_t>(lParam) >> 16) & 0xFF; }
