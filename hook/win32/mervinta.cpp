@@ -286,16 +286,36 @@ bool HasKeyboard(void*, uintptr_t window) {
            GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
 }
 
+// ToUnicodeEx costs tens of microseconds under Wine; MapVirtualKeyExW well
+// under one. Its answer for the key (its character without modifiers) comes
+// with each answer kept, so a layout switched without a new handle, which
+// changes it, asks again.
+struct KeptCharacter {
+    HKL Layout;
+    UINT Plain;
+    uint8_t VirtualKey;
+    uint8_t Modifiers;
+    uint16_t Character;
+};
+KeptCharacter KeptCharacters[16];
+
 uint16_t KeyCharacter(void*, uint8_t virtualKey, uint8_t modifiers) {
+    const HKL layout = GetKeyboardLayout(0);
+    const UINT plain = MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_CHAR, layout);
+    KeptCharacter& kept = KeptCharacters[(virtualKey ^ (modifiers << 3)) & 15];
+    if (kept.Layout == layout && kept.Plain == plain && kept.VirtualKey == virtualKey && kept.Modifiers == modifiers)
+        return kept.Character;
     BYTE keys[256] = {};
     if ((modifiers & kShiftHeld) != 0) keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
     if ((modifiers & kCapsLockOn) != 0) keys[VK_CAPITAL] = 1;
-    const HKL layout = GetKeyboardLayout(0);
     WCHAR typed[4];
     // Flag 4: the keyboard state, a pending dead key included, stays as it is.
     const int count =
         ToUnicodeEx(virtualKey, MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, layout), keys, typed, 4, 4, layout);
-    return count == 1 ? static_cast<uint16_t>(typed[0]) : 0;
+    const uint16_t character = count == 1 ? static_cast<uint16_t>(typed[0]) : 0;
+    // A dead key pending changes the answer: only a plain one is kept.
+    if (count == 1) kept = {layout, plain, virtualKey, modifiers, character};
+    return character;
 }
 
 const HookPlatform Win32Platform = {
