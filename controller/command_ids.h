@@ -43,8 +43,8 @@
 #define IDC_NO_CENTS 133
 #define IDC_INTO_EURO 134
 #define IDC_FROM_EURO 135
-#define IDC_OK 136
-#define IDC_CANCEL 137
+#define IDC_RATE_OK 136
+#define IDC_RATE_CANCEL 137
 #define IDC_DOLLAR 139
 #define IDC_YEN 140
 #define IDC_CANADIAN_DOLLAR 141

@@ -42,10 +42,10 @@ const CurrencyChoice kCurrencyChoices[] = {
 // clang-format on
 
 const EuroKeyChoice kEuroKeyChoices[] = {
-    {kCommandUpperTwoKey, 0xDE},  // VK_OEM_7: the "²" key of the French layout
-    {kCommandEndKey, 0x23},       // VK_END
-    {kCommandF12Key, 0x7B},       // VK_F12
-    {kCommandInsertKey, 0x2D},    // VK_INSERT
+    {IDM_UPPER_TWO_KEY, 0xDE},  // VK_OEM_7: the "²" key of the French layout
+    {IDM_END_KEY, 0x23},        // VK_END
+    {IDM_F12_KEY, 0x7B},        // VK_F12
+    {IDM_INSERT_KEY, 0x2D},     // VK_INSERT
 };
 
 void CurrencyCommand(ControllerState& state, const ControllerPlatform& platform, const CurrencyChoice& choice) {
@@ -137,13 +137,13 @@ bool HandleMenuCommand(ControllerState& state, const ControllerPlatform& platfor
         return true;
     }
     switch (command) {
-        case kCommandSeparator:
+        case IDM_SEPARATOR:
             ToggleOption(platform, command, state.Settings.SeparatorOn, PublishSeparatorOn);
             return true;
-        case kCommandConfirmation:
+        case IDM_CONFIRMATION:
             ToggleOption(platform, command, state.Settings.ConfirmOn, PublishConfirmOn);
             return true;
-        case kCommandAppendSymbol:
+        case IDM_APPEND_SYMBOL:
             ToggleOption(platform, command, state.Settings.AppendSymbolOn, PublishAppendSymbolOn);
             return true;
         default:
@@ -155,19 +155,19 @@ void HandleCommand(ControllerState& state, const ControllerPlatform& platform, u
     // A control's notification carries its window in lParam: not a command.
     if ((lParam & 0xFFFFu) != 0) return;
     switch (wParam) {
-        case kCommandQuit:
+        case IDM_QUIT:
             Quit(platform);
             return;
-        case kCommandAbout:
+        case IDM_ABOUT:
             ShowMessage(platform, state.MainWindow, kAboutText, kAboutTitle, 0);
             return;
-        case kCommandHelp:
+        case IDM_HELP:
             OpenPage(state, platform, kHelpPage, kHelpCommandLine);
             return;
-        case kCommandDownloadRates:
+        case IDM_DOWNLOAD_RATES:
             DownloadRatesCommand(state, platform);
             return;
-        case kCommandUserDefined:
+        case IDM_USER_DEFINED:
             UserDefinedMenuCommand(state, platform);
             return;
         default:

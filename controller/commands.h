@@ -11,21 +11,6 @@
 #include "controller/controller_state.h"
 #include "controller/platform.h"
 
-// Menu command identifiers.
-inline constexpr uint32_t kCommandQuit = IDM_QUIT;
-inline constexpr uint32_t kCommandAbout = IDM_ABOUT;
-inline constexpr uint32_t kCommandFrancToEuro = IDM_FRANC_TO_EURO;
-inline constexpr uint32_t kCommandUpperTwoKey = IDM_UPPER_TWO_KEY;  // "²"
-inline constexpr uint32_t kCommandEndKey = IDM_END_KEY;
-inline constexpr uint32_t kCommandSeparator = IDM_SEPARATOR;
-inline constexpr uint32_t kCommandConfirmation = IDM_CONFIRMATION;
-inline constexpr uint32_t kCommandHelp = IDM_HELP;
-inline constexpr uint32_t kCommandAppendSymbol = IDM_APPEND_SYMBOL;
-inline constexpr uint32_t kCommandF12Key = IDM_F12_KEY;
-inline constexpr uint32_t kCommandInsertKey = IDM_INSERT_KEY;
-inline constexpr uint32_t kCommandUserDefined = IDM_USER_DEFINED;
-inline constexpr uint32_t kCommandDownloadRates = IDM_DOWNLOAD_RATES;
-
 // The product's web site: the About text and both pages opened from the menu.
 #define KAMBRELIX_WEB_SITE "http://www.kambrelix.example/"
 inline constexpr char kAboutTitle[] = "About Kambrelix";

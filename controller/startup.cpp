@@ -10,7 +10,7 @@ bool IsFrenchLanguage(uint16_t languageId) {
 LanguageRules LanguageRulesFor(uint16_t languageId) {
     LanguageRules rules = {};
     if (IsFrenchLanguage(languageId)) {
-        rules.Posted[rules.PostedCount++] = kCommandUpperTwoKey;
+        rules.Posted[rules.PostedCount++] = IDM_UPPER_TWO_KEY;
     } else {
         rules.GrayUpperTwoKeyItem = true;
     }
@@ -25,7 +25,7 @@ LanguageRules LanguageRulesFor(uint16_t languageId) {
 
 void ApplyLanguageRules(const ControllerPlatform& platform, uint16_t languageId) {
     const LanguageRules rules = LanguageRulesFor(languageId);
-    if (rules.GrayUpperTwoKeyItem) GrayMenuItem(platform, kCommandUpperTwoKey);
+    if (rules.GrayUpperTwoKeyItem) GrayMenuItem(platform, IDM_UPPER_TWO_KEY);
     for (std::size_t i = 0; i < rules.PostedCount; ++i) PostCommand(platform, rules.Posted[i]);
 }
 

@@ -22,10 +22,10 @@ struct CurrencyButton {
     const char* Key;
 };
 const CurrencyButton kCurrencyButtons[] = {
-    {kControlDollar, 0, "dollar"},
-    {kControlYen, 1, "yen"},
-    {kControlCanadianDollar, 0, "candollar"},
-    {kControlPound, 0, "pound"},
+    {IDC_DOLLAR, 0, "dollar"},
+    {IDC_YEN, 1, "yen"},
+    {IDC_CANADIAN_DOLLAR, 0, "candollar"},
+    {IDC_POUND, 0, "pound"},
 };
 
 void RestoreFlags(ControllerState& state, const ControllerPlatform& platform) {
@@ -35,7 +35,7 @@ void RestoreFlags(ControllerState& state, const ControllerPlatform& platform) {
 
 void SetNoCents(const ControllerPlatform& platform, uintptr_t dialog, uint8_t value) {
     PublishUserNoCents(platform, value);
-    SetCheckBox(platform, dialog, kControlNoCents, value);
+    SetCheckBox(platform, dialog, IDC_NO_CENTS, value);
 }
 
 // A notice of the dialog: owned by the dialog, so that the dialog cannot be
@@ -47,7 +47,7 @@ void ShowNotice(ControllerState& state, const ControllerPlatform& platform, uint
     state.DialogNoticeShown = true;
     ShowMessage(platform, dialog, text, kMessageCaption, style);
     state.DialogNoticeShown = false;
-    FocusItem(platform, dialog, kControlRateEdit);
+    FocusItem(platform, dialog, IDC_RATE_EDIT);
 }
 
 void ReadRatesFile(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog, const char* key) {
@@ -63,12 +63,12 @@ void ReadRatesFile(ControllerState& state, const ControllerPlatform& platform, u
         ShowNotice(state, platform, dialog, kRatesMissingText, kMbIconInformation);
         return;
     }
-    SetItemText(platform, dialog, kControlRateEdit, state.RateFileBuffer);
+    SetItemText(platform, dialog, IDC_RATE_EDIT, state.RateFileBuffer);
 }
 
 void AcceptRate(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
     char typed[kRateReadSize] = {};
-    GetItemText(platform, dialog, kControlRateEdit, typed, sizeof typed);
+    GetItemText(platform, dialog, IDC_RATE_EDIT, typed, sizeof typed);
     typed[kRateReadSize - 1] = '\0';
     // Every character of the entry would count in the rate: anything but a
     // plain number is refused rather than read as a different rate.
@@ -168,11 +168,11 @@ void OpenUserRateDialog(ControllerState& state, const ControllerPlatform& platfo
     state.SavedUserFromEuro = ReadUserFromEuro(platform);
     state.SavedUserNoCents = ReadUserNoCents(platform);
     PlaceDialog(platform, dialog);
-    CheckRadio(platform, dialog, kControlIntoEuro, kControlFromEuro, kControlIntoEuro + ReadUserFromEuro(platform));
-    SetCheckBox(platform, dialog, kControlNoCents, ReadUserNoCents(platform));
+    CheckRadio(platform, dialog, IDC_INTO_EURO, IDC_FROM_EURO, IDC_INTO_EURO + ReadUserFromEuro(platform));
+    SetCheckBox(platform, dialog, IDC_NO_CENTS, ReadUserNoCents(platform));
     char text[kUserRateTextSize];
     LoadRateText(platform, text);
-    SetItemText(platform, dialog, kControlRateEdit, text);
+    SetItemText(platform, dialog, IDC_RATE_EDIT, text);
 }
 
 void CloseUserRateDialog(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog) {
@@ -183,18 +183,18 @@ void CloseUserRateDialog(ControllerState& state, const ControllerPlatform& platf
 void UserRateDialogCommand(ControllerState& state, const ControllerPlatform& platform, uintptr_t dialog,
                            uint32_t wParam) {
     switch (wParam) {
-        case kControlNoCents:
+        case IDC_NO_CENTS:
             SetNoCents(platform, dialog, static_cast<uint8_t>(ReadUserNoCents(platform) ^ 1));
             return;
-        case kControlIntoEuro:
-        case kControlFromEuro:
-            PublishUserFromEuro(platform, wParam == kControlFromEuro ? 1 : 0);
-            CheckRadio(platform, dialog, kControlIntoEuro, kControlFromEuro, wParam);
+        case IDC_INTO_EURO:
+        case IDC_FROM_EURO:
+            PublishUserFromEuro(platform, wParam == IDC_FROM_EURO ? 1 : 0);
+            CheckRadio(platform, dialog, IDC_INTO_EURO, IDC_FROM_EURO, wParam);
             return;
-        case kControlOk:
+        case IDC_RATE_OK:
             if (!state.DialogNoticeShown) AcceptRate(state, platform, dialog);
             return;
-        case kControlCancel:
+        case IDC_RATE_CANCEL:
             CloseUserRateDialog(state, platform, dialog);
             return;
         default:
@@ -228,7 +228,7 @@ void UserDefinedMenuCommand(ControllerState& state, const ControllerPlatform& pl
 void UserDefinedCommand(ControllerState& state, const ControllerPlatform& platform, int32_t dialogResult) {
     // Only OK: Cancel gives 0, and a dialog that could not be shown gives -1.
     if (dialogResult != 1) return;
-    MoveConversionMark(state, platform, kCommandUserDefined);
+    MoveConversionMark(state, platform, IDM_USER_DEFINED);
     const uint8_t noCents = ReadUserNoCents(platform);
     const uint8_t fromEuro = ReadUserFromEuro(platform);
 

@@ -13,18 +13,6 @@
 #include "controller/platform.h"
 #include "shared/settings_block.h"
 
-// Controls of the dialog.
-inline constexpr uint32_t kControlRateEdit = IDC_RATE_EDIT;
-inline constexpr uint32_t kControlNoCents = IDC_NO_CENTS;
-inline constexpr uint32_t kControlIntoEuro = IDC_INTO_EURO;
-inline constexpr uint32_t kControlFromEuro = IDC_FROM_EURO;
-inline constexpr uint32_t kControlOk = IDC_OK;
-inline constexpr uint32_t kControlCancel = IDC_CANCEL;
-inline constexpr uint32_t kControlDollar = IDC_DOLLAR;
-inline constexpr uint32_t kControlYen = IDC_YEN;
-inline constexpr uint32_t kControlCanadianDollar = IDC_CANADIAN_DOLLAR;
-inline constexpr uint32_t kControlPound = IDC_POUND;
-
 inline constexpr std::size_t kRateEntrySize = kAcceptedRateSize;  // OK takes at most 11 characters and a zero byte
 // The edit box is read wider than that, so that spaces around a rate do not
 // push its last digits out.

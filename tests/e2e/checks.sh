@@ -76,29 +76,29 @@ block_field() {
 # Into-euro and out-of-euro commands with the ConversionCode, Scale and Rate
 # each publishes.
 declare -A E2E_CONVERSION=(
-  [102]="0 1000 655957" [103]="10 10000000 655957"
-  [109]="1 1000 195583" [110]="11 10000000 195583"
-  [111]="2 1000 220371" [112]="12 10000000 220371"
-  [113]="3 1000 594573" [114]="13 10000000 594573"
-  [115]="4 100 137603" [116]="14 1000000 137603"
-  [117]="5 10000 787564" [118]="15 100000000 787564"
-  [119]="6 100 403399" [120]="16 1000000 403399"
-  [121]="7 1 193627" [122]="17 10000 193627"
-  [123]="8 10 166386" [124]="18 100000 166386"
-  [125]="9 10 200482" [126]="19 100000 200482"
-  [144]="6 10 340750" [145]="16 100000 340750"
-  [146]="0 10 239640" [147]="10 100000 239640"
-  [148]="0 10000 585274" [149]="10 100000000 585274"
-  [150]="0 10000 429300" [151]="10 100000000 429300"
-  [152]="0 100 301260" [153]="10 1000000 301260"
-  [154]="0 100 156466" [155]="10 1000000 156466"
-  [156]="0 10000 702804" [157]="10 100000000 702804"
-  [158]="0 1000 345280" [159]="10 10000000 345280"
-  [160]="0 1000 753450" [161]="10 10000000 753450"
-  [162]="0 1000 195583" [163]="10 10000000 195583"
+  [$IDM_FRANC_TO_EURO]="0 1000 655957" [$IDM_EURO_TO_FRANC]="10 10000000 655957"
+  [$IDM_MARK_TO_EURO]="1 1000 195583" [$IDM_EURO_TO_MARK]="11 10000000 195583"
+  [$IDM_GUILDER_TO_EURO]="2 1000 220371" [$IDM_EURO_TO_GUILDER]="12 10000000 220371"
+  [$IDM_FINNISH_MARK_TO_EURO]="3 1000 594573" [$IDM_EURO_TO_FINNISH_MARK]="13 10000000 594573"
+  [$IDM_SCHILLING_TO_EURO]="4 100 137603" [$IDM_EURO_TO_SCHILLING]="14 1000000 137603"
+  [$IDM_PUNT_TO_EURO]="5 10000 787564" [$IDM_EURO_TO_PUNT]="15 100000000 787564"
+  [$IDM_BELGIAN_FRANC_TO_EURO]="6 100 403399" [$IDM_EURO_TO_BELGIAN_FRANC]="16 1000000 403399"
+  [$IDM_LIRA_TO_EURO]="7 1 193627" [$IDM_EURO_TO_LIRA]="17 10000 193627"
+  [$IDM_PESETA_TO_EURO]="8 10 166386" [$IDM_EURO_TO_PESETA]="18 100000 166386"
+  [$IDM_ESCUDO_TO_EURO]="9 10 200482" [$IDM_EURO_TO_ESCUDO]="19 100000 200482"
+  [$IDM_DRACHMA_TO_EURO]="6 10 340750" [$IDM_EURO_TO_DRACHMA]="16 100000 340750"
+  [$IDM_TOLAR_TO_EURO]="0 10 239640" [$IDM_EURO_TO_TOLAR]="10 100000 239640"
+  [$IDM_CYPRUS_POUND_TO_EURO]="0 10000 585274" [$IDM_EURO_TO_CYPRUS_POUND]="10 100000000 585274"
+  [$IDM_MALTESE_LIRA_TO_EURO]="0 10000 429300" [$IDM_EURO_TO_MALTESE_LIRA]="10 100000000 429300"
+  [$IDM_KORUNA_TO_EURO]="0 100 301260" [$IDM_EURO_TO_KORUNA]="10 1000000 301260"
+  [$IDM_KROON_TO_EURO]="0 100 156466" [$IDM_EURO_TO_KROON]="10 1000000 156466"
+  [$IDM_LATS_TO_EURO]="0 10000 702804" [$IDM_EURO_TO_LATS]="10 100000000 702804"
+  [$IDM_LITAS_TO_EURO]="0 1000 345280" [$IDM_EURO_TO_LITAS]="10 10000000 345280"
+  [$IDM_KUNA_TO_EURO]="0 1000 753450" [$IDM_EURO_TO_KUNA]="10 10000000 753450"
+  [$IDM_LEV_TO_EURO]="0 1000 195583" [$IDM_EURO_TO_LEV]="10 10000000 195583"
 )
-declare -A E2E_EURO_KEY=([104]=0xDE [105]=0x23 [129]=0x7B [130]=0x2D)
-declare -A E2E_TOGGLE=([106]=SeparatorOn [107]=ConfirmOn [127]=AppendSymbolOn)
+declare -A E2E_EURO_KEY=([$IDM_UPPER_TWO_KEY]=0xDE [$IDM_END_KEY]=0x23 [$IDM_F12_KEY]=0x7B [$IDM_INSERT_KEY]=0x2D)
+declare -A E2E_TOGGLE=([$IDM_SEPARATOR]=SeparatorOn [$IDM_CONFIRMATION]=ConfirmOn [$IDM_APPEND_SYMBOL]=AppendSymbolOn)
 
 # given_conversion COMMAND: posts the command and waits until the block
 # holds the pair it stands for.
@@ -125,11 +125,11 @@ given_option() {
 
 # The conversion of the road: French Franc into euro, End, all options off.
 given_defaults() {
-  given_option 106 0
-  given_option 107 0
-  given_option 127 0
-  given_euro_key 105
-  given_conversion 102
+  given_option "$IDM_SEPARATOR" 0
+  given_option "$IDM_CONFIRMATION" 0
+  given_option "$IDM_APPEND_SYMBOL" 0
+  given_euro_key "$IDM_END_KEY"
+  given_conversion "$IDM_FRANC_TO_EURO"
 }
 
 # --- the desktop -------------------------------------------------------------------
@@ -144,7 +144,6 @@ hide_controller_window() {
 # and the access keys, arrows, Return); the window goes back to the tray.
 choose_from_menu() {
   if ! probe wait-visible KAMBRELIX "" 0 >/dev/null 2>&1; then
-    e2e_ids ICON_MESSAGE
     probe post-window KAMBRELIX '' "$ICON_MESSAGE" 0 0x203 >/dev/null # the icon's double-click
     probe wait-visible KAMBRELIX "" 5000 >/dev/null || fail "the controller's window does not open"
   fi
@@ -264,7 +263,7 @@ wait_exit() {
 # Quits the controller through File, Quit and checks that it ends with code
 # 0 and takes its window and block with it.
 quit_talvor() {
-  probe post 100 >/dev/null || fail "no controller window to quit"
+  probe post "$IDM_QUIT" >/dev/null || fail "no controller window to quit"
   wait_exit "$E2E_TALVOR_PID"
   [ "$E2E_EXIT_CODE" = 0 ] || fail "the controller exited with code $E2E_EXIT_CODE"
   probe wait-no-window KAMBRELIX "" 10000 >/dev/null || fail "the controller's window is still there"

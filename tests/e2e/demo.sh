@@ -73,7 +73,7 @@ else
   echo "(no picture: ImageMagick failed)"
 fi
 
-probe post 100 >/dev/null 2>&1
+probe post "$IDM_QUIT" >/dev/null 2>&1
 probe wait-no-window KAMBRELIX "" 10000 >/dev/null 2>&1
 if [ $status -eq 0 ]; then
   echo "100 French francs became 15,24 euro in place."

@@ -45,17 +45,17 @@ e2e_paths() {
   mkdir -p "$E2E_WORK" "$E2E_RUN" "$E2E_LOGS"
 }
 
-# e2e_ids NAME...: sets each shell variable NAME to the number that
-# controller/command_ids.h defines for it, the header the menu, the dialog and
-# the controller's code are built from; a name it lacks ends the run.
-e2e_ids() {
+# Every identifier of controller/command_ids.h, the header the menu, the
+# dialog and the controller's code are built from, as a shell variable of the
+# same name: the cases spell commands and controls as the code does.
+e2e_load_ids() {
   local name value
-  for name in "$@"; do
-    value=$(sed -n "s/^#define $name \([0-9][0-9]*\)\$/\1/p" "$E2E_SOURCE_DIR/../../controller/command_ids.h")
-    [ -n "$value" ] || e2e_die "controller/command_ids.h defines no $name"
+  while read -r name value; do
     printf -v "$name" '%s' "$value"
-  done
+  done < <(sed -n 's/^#define \([A-Z][A-Z0-9_]*\) \([0-9][0-9]*\)$/\1 \2/p' "$E2E_SOURCE_DIR/../../controller/command_ids.h")
+  [ -n "${IDM_QUIT-}" ] || e2e_die "no identifiers read from controller/command_ids.h"
 }
+e2e_load_ids
 
 # E2E_EXTRA_BINARIES: more files to put beside the controller (its 64-bit
 # helper and library).

@@ -36,7 +36,7 @@ e2e_ensure_prefix
 # Ctrl+C ends the controller as File, Quit does, so its hook goes with it.
 # shellcheck disable=SC2317  # called by the traps
 quit_controller() {
-  probe post 100 >/dev/null 2>&1 || true
+  probe post "$IDM_QUIT" >/dev/null 2>&1 || true
 }
 trap 'quit_controller; exit 130' INT
 trap 'quit_controller; exit 143' TERM

@@ -87,10 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     bool accepted = false;
     fake.RunDialog = [&]() -> int32_t {
         OpenUserRateDialog(state, platform, kFakeDialog);
-        if (clicks & 1) UserRateDialogCommand(state, platform, kFakeDialog, kControlNoCents);
-        if (clicks & 2) UserRateDialogCommand(state, platform, kFakeDialog, kControlFromEuro);
+        if (clicks & 1) UserRateDialogCommand(state, platform, kFakeDialog, IDC_NO_CENTS);
+        if (clicks & 2) UserRateDialogCommand(state, platform, kFakeDialog, IDC_FROM_EURO);
         fake.EditText = entry;
-        UserRateDialogCommand(state, platform, kFakeDialog, kControlOk);
+        UserRateDialogCommand(state, platform, kFakeDialog, IDC_RATE_OK);
         if (!fake.Ended) {
             // Refused: a notice, and the user gives up.
             Require(!fake.MessageBoxes.empty());
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return fake.EndResult;
     };
     const ControllerSettings before = state.Settings;
-    HandleCommand(state, platform, kCommandUserDefined, 0);
+    HandleCommand(state, platform, IDM_USER_DEFINED, 0);
 
     Require(Load16(fake.Block, kLanguageIdField.Offset) == kLanguage);
     for (std::size_t offset = 52; offset < 64; ++offset) Require(fake.Block[offset] == kBeyondTheFields);

@@ -156,8 +156,8 @@ struct DownloadCommandTest : ::testing::Test {
 // nothing; its one message comes at its end, and the next command starts
 // again.
 TEST_F(DownloadCommandTest, OneDownloadAtATimeAndOneMessageAtItsEnd) {
-    HandleCommand(state, platform, kCommandDownloadRates, 0);
-    HandleCommand(state, platform, kCommandDownloadRates, 0);
+    HandleCommand(state, platform, IDM_DOWNLOAD_RATES, 0);
+    HandleCommand(state, platform, IDM_DOWNLOAD_RATES, 0);
     EXPECT_EQ(fake.DownloadsStarted, 1);
     EXPECT_TRUE(fake.MessageBoxes.empty());
     RatesDownloadFinished(state, platform, {true, "The rates of 2031-05-07 are stored"});
@@ -167,7 +167,7 @@ TEST_F(DownloadCommandTest, OneDownloadAtATimeAndOneMessageAtItsEnd) {
     EXPECT_EQ(fake.MessageBoxes[0].Caption, "KAMBRELIX");
     EXPECT_EQ(fake.MessageBoxes[0].Style, 0x40u);
     EXPECT_TRUE(fake.OpenedPages.empty());
-    HandleCommand(state, platform, kCommandDownloadRates, 0);
+    HandleCommand(state, platform, IDM_DOWNLOAD_RATES, 0);
     EXPECT_EQ(fake.DownloadsStarted, 2);
 }
 
@@ -179,7 +179,7 @@ TEST_F(DownloadCommandTest, AFailureOffersTheRatesPage) {
         fake.AnswerYes = yes;
         fake.OpenedPages.clear();
         fake.MessageBoxes.clear();
-        HandleCommand(state, platform, kCommandDownloadRates, 0);
+        HandleCommand(state, platform, IDM_DOWNLOAD_RATES, 0);
         RatesDownloadFinished(state, platform, {false, "Download Rates failed: ..."});
         ASSERT_EQ(fake.MessageBoxes.size(), 1u);
         EXPECT_EQ(fake.MessageBoxes[0].Style, 0x34u);
@@ -188,7 +188,7 @@ TEST_F(DownloadCommandTest, AFailureOffersTheRatesPage) {
     }
     fake.DownloadStarts = false;
     fake.MessageBoxes.clear();
-    HandleCommand(state, platform, kCommandDownloadRates, 0);
+    HandleCommand(state, platform, IDM_DOWNLOAD_RATES, 0);
     ASSERT_EQ(fake.MessageBoxes.size(), 1u);
     EXPECT_EQ(fake.MessageBoxes[0].Text.rfind("Download Rates failed: the download could not be started.", 0), 0u);
     EXPECT_FALSE(state.RatesDownloadRunning);

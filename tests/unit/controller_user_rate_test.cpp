@@ -113,12 +113,12 @@ struct UserRateTest : ::testing::Test {
             EXPECT_TRUE(fake.Ended);
             return fake.EndResult;
         };
-        HandleCommand(state, platform, kCommandUserDefined, 0);
+        HandleCommand(state, platform, IDM_USER_DEFINED, 0);
     }
     void Accept(const std::string& entry) {
         ChooseUserDefined([&] {
             Type(entry);
-            Click(kControlOk);
+            Click(IDC_RATE_OK);
         });
     }
 };
@@ -127,7 +127,7 @@ TEST_F(UserRateTest, FirstOpeningShowsIntoEuroNoCheckAndAnEmptyBox) {
     Type("left over");
     Open();
     EXPECT_EQ(fake.Placed, 1);
-    EXPECT_EQ(fake.CheckedRadio, kControlIntoEuro);
+    EXPECT_EQ(fake.CheckedRadio, IDC_INTO_EURO);
     EXPECT_EQ(fake.NoCentsBox, 0u);
     EXPECT_EQ(fake.EditText, "");
     EXPECT_TRUE(fake.Stores.empty());
@@ -138,7 +138,7 @@ TEST_F(UserRateTest, OpeningShowsTheFieldsOfTheBlock) {
     StoreField(fake.Block, kUserFromEuroField, 1);
     StoreUserRateText(fake.Block, "1.08000");
     Open();
-    EXPECT_EQ(fake.CheckedRadio, kControlFromEuro);
+    EXPECT_EQ(fake.CheckedRadio, IDC_FROM_EURO);
     EXPECT_EQ(fake.NoCentsBox, 1u);
     EXPECT_EQ(fake.EditText, "1.08000");
     EXPECT_EQ(fake.Calls, (std::vector<std::string>{"PlaceDialog", "CheckRadio", "SetCheckBox", "SetItemText"}));
@@ -146,26 +146,26 @@ TEST_F(UserRateTest, OpeningShowsTheFieldsOfTheBlock) {
 
 TEST_F(UserRateTest, CheckBoxAndRadioButtonsStoreAtOnce) {
     Open();
-    Click(kControlNoCents);
+    Click(IDC_NO_CENTS);
     EXPECT_EQ(BlockNoCents(fake), 1);
     EXPECT_EQ(fake.NoCentsBox, 1u);
-    Click(kControlNoCents);
+    Click(IDC_NO_CENTS);
     EXPECT_EQ(BlockNoCents(fake), 0);
     EXPECT_EQ(fake.NoCentsBox, 0u);
 
-    Click(kControlFromEuro);
+    Click(IDC_FROM_EURO);
     EXPECT_EQ(BlockFromEuro(fake), 1);
-    EXPECT_EQ(fake.CheckedRadio, kControlFromEuro);
-    Click(kControlIntoEuro);
+    EXPECT_EQ(fake.CheckedRadio, IDC_FROM_EURO);
+    Click(IDC_INTO_EURO);
     EXPECT_EQ(BlockFromEuro(fake), 0);
-    EXPECT_EQ(fake.CheckedRadio, kControlIntoEuro);
+    EXPECT_EQ(fake.CheckedRadio, IDC_INTO_EURO);
     EXPECT_FALSE(fake.Ended);
 }
 
 TEST_F(UserRateTest, OnlyBareButtonIdentifiersAct) {
     Open();
     fake.Calls.clear();
-    for (uint32_t wParam : {0x00010000u | kControlNoCents, 0x03000000u | kControlRateEdit, 2u, 1u, 143u, 0u}) {
+    for (uint32_t wParam : {0x00010000u | IDC_NO_CENTS, 0x03000000u | IDC_RATE_EDIT, 2u, 1u, 143u, 0u}) {
         Click(wParam);
     }
     EXPECT_TRUE(fake.Calls.empty());
@@ -188,14 +188,14 @@ TEST_F(UserRateTest, CancelAndCloseRestoreBothFlagsAndLeaveTheRateText) {
             StoreField(fake.Block, kUserNoCentsField, start.NoCents);
             StoreField(fake.Block, kUserFromEuroField, start.FromEuro);
             Open();
-            Click(kControlNoCents);
-            Click(start.FromEuro != 0 ? kControlIntoEuro : kControlFromEuro);
-            Click(kControlDollar);  // fills the edit box, clears the check box
+            Click(IDC_NO_CENTS);
+            Click(start.FromEuro != 0 ? IDC_INTO_EURO : IDC_FROM_EURO);
+            Click(IDC_DOLLAR);  // fills the edit box, clears the check box
             Type("9.99");
             if (viaClose) {
                 CloseUserRateDialog(state, platform, kFakeDialog);
             } else {
-                Click(kControlCancel);
+                Click(IDC_RATE_CANCEL);
             }
             EXPECT_TRUE(fake.Ended);
             EXPECT_EQ(fake.EndResult, 0);
@@ -209,9 +209,9 @@ TEST_F(UserRateTest, CancelAndCloseRestoreBothFlagsAndLeaveTheRateText) {
 TEST_F(UserRateTest, CancelledCommandChangesNothingOfTheMenuOrThePublishedPair) {
     const std::vector<uint8_t> before(fake.Block, fake.Block + kBlockSize);
     ChooseUserDefined([&] {
-        Click(kControlNoCents);
+        Click(IDC_NO_CENTS);
         Type("2.5");
-        Click(kControlCancel);
+        Click(IDC_RATE_CANCEL);
     });
     EXPECT_EQ(std::vector<uint8_t>(fake.Block, fake.Block + kBlockSize), before);
     EXPECT_EQ(state.CheckedConversionId, 102u);
@@ -220,7 +220,7 @@ TEST_F(UserRateTest, CancelledCommandChangesNothingOfTheMenuOrThePublishedPair) 
 
     // Nor does a dialog that could not be shown at all.
     fake.RunDialog = [] { return -1; };
-    HandleCommand(state, platform, kCommandUserDefined, 0);
+    HandleCommand(state, platform, IDM_USER_DEFINED, 0);
     EXPECT_EQ(std::vector<uint8_t>(fake.Block, fake.Block + kBlockSize), before);
     EXPECT_EQ(state.CheckedConversionId, 102u);
 }
@@ -231,10 +231,10 @@ TEST_F(UserRateTest, CurrencyButtonsSetTheNoCentsFlagAndFillTheBoxFromTheRatesFi
         const char* Key;
         uint8_t NoCents;
         const char* Value;
-    } buttons[] = {{kControlDollar, "dollar", 0, "1.0812"},
-                   {kControlYen, "yen", 1, "128.44"},
-                   {kControlCanadianDollar, "candollar", 0, "1.4533"},
-                   {kControlPound, "pound", 0, "0.85"}};
+    } buttons[] = {{IDC_DOLLAR, "dollar", 0, "1.0812"},
+                   {IDC_YEN, "yen", 1, "128.44"},
+                   {IDC_CANADIAN_DOLLAR, "candollar", 0, "1.4533"},
+                   {IDC_POUND, "pound", 0, "0.85"}};
     fake.RatesFile = {{"dollar", "1.0812"}, {"yen", "128.44"}, {"candollar", "1.4533"}, {"pound", "0.85"}};
     Open();
     for (const auto& b : buttons) {
@@ -274,7 +274,7 @@ TEST_F(UserRateTest, OneCharacterCopiedFromTheRatesFileCountsAsMissing) {
         fake.MessageBoxes.clear();
         Open();
         Type("keep me");
-        Click(kControlYen);
+        Click(IDC_YEN);
         EXPECT_EQ(fake.EditText, c.EditAfter);
         EXPECT_EQ(BlockNoCents(fake), 1);
         if (c.Message) {
@@ -283,7 +283,7 @@ TEST_F(UserRateTest, OneCharacterCopiedFromTheRatesFileCountsAsMissing) {
             // and takes the focus back on its edit box.
             EXPECT_EQ(fake.MessageBoxes[0].Owner, kFakeDialog);
             EXPECT_EQ(fake.Calls.back(), "FocusItem");
-            EXPECT_EQ(fake.Focused.back(), kControlRateEdit);
+            EXPECT_EQ(fake.Focused.back(), IDC_RATE_EDIT);
             EXPECT_EQ(fake.MessageBoxes[0].Text,
                       "EURORATE.INI file not found\rThis file contains the latest currencies rates\r"
                       "Download it from the Options menu");
@@ -320,7 +320,7 @@ TEST_F(UserRateTest, TheUsersOwnRatesFileComesBeforeTheWindowsDirectorys) {
         Open();
         Type("keep me");
         fake.ProfileReads.clear();
-        Click(kControlDollar);
+        Click(IDC_DOLLAR);
         EXPECT_EQ(fake.ProfileReads,
                   std::vector<std::string>{std::string("NonEuropeanCurrencies/dollar/,/11/") + c.File});
         EXPECT_EQ(fake.EditText, c.EditAfter);
@@ -346,7 +346,7 @@ TEST_F(UserRateTest, AcceptedRateIsNormalisedInTheBlockAndPublishedInOrder) {
     fake.Stores.clear();
     ChooseUserDefined([&] {
         EXPECT_EQ(fake.EditText, "1.08000");
-        Click(kControlOk);
+        Click(IDC_RATE_OK);
     });
     EXPECT_EQ(BlockText(fake), "1.08000");
     EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 108000u);
@@ -356,10 +356,10 @@ TEST_F(UserRateTest, AcceptedRateIsNormalisedInTheBlockAndPublishedInOrder) {
 
 TEST_F(UserRateTest, FlagsGiveTheCodeAndScaleAfterOk) {
     ChooseUserDefined([&] {
-        Click(kControlNoCents);
-        Click(kControlFromEuro);
+        Click(IDC_NO_CENTS);
+        Click(IDC_FROM_EURO);
         Type("130");
-        Click(kControlOk);
+        Click(IDC_RATE_OK);
     });
     EXPECT_EQ(Load8(fake.Block, kConversionCodeField.Offset), 16);
     EXPECT_EQ(Load32(fake.Block, kScaleField.Offset), 10000000u);
@@ -367,8 +367,8 @@ TEST_F(UserRateTest, FlagsGiveTheCodeAndScaleAfterOk) {
     EXPECT_EQ(BlockText(fake), "130,00000");
 
     ChooseUserDefined([&] {
-        Click(kControlIntoEuro);
-        Click(kControlOk);
+        Click(IDC_INTO_EURO);
+        Click(IDC_RATE_OK);
     });
     EXPECT_EQ(Load8(fake.Block, kConversionCodeField.Offset), 6);
     EXPECT_EQ(Load32(fake.Block, kScaleField.Offset), 1000u);
@@ -405,7 +405,7 @@ TEST_F(UserRateTest, ElevenCharactersWithoutSeparatorStayInsideTheField) {
     EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 100000u);  // from all the normalised digits
 
     // The cut text still reads the same rate at the next OK.
-    ChooseUserDefined([&] { Click(kControlOk); });
+    ChooseUserDefined([&] { Click(IDC_RATE_OK); });
     EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 100000u);
     EXPECT_EQ(Load16(fake.Block, kLanguageIdField.Offset), 0x0407);
 }
@@ -418,7 +418,7 @@ TEST_F(UserRateTest, RateOfTwoToThe31OrMoreIsRefusedWithTheDialogLeftOpen) {
         fake.Stores.clear();
         Open();
         Type(entry);
-        Click(kControlOk);
+        Click(IDC_RATE_OK);
         EXPECT_FALSE(fake.Ended);
         ASSERT_EQ(fake.MessageBoxes.size(), 1u);
         EXPECT_EQ(fake.MessageBoxes[0].Owner, kFakeDialog);
@@ -430,7 +430,7 @@ TEST_F(UserRateTest, RateOfTwoToThe31OrMoreIsRefusedWithTheDialogLeftOpen) {
     }
     // The user corrects it in the same dialog.
     Type("21474.83647");
-    Click(kControlOk);
+    Click(IDC_RATE_OK);
     EXPECT_TRUE(fake.Ended);
     EXPECT_EQ(fake.EndResult, 1);
 }
@@ -467,7 +467,7 @@ TEST_F(UserRateTest, SpacesAroundTheRateAreDroppedAndOtherCharactersRefused) {
         fake.Ended = false;
         Open();
         Type(c.Entry);
-        Click(kControlOk);
+        Click(IDC_RATE_OK);
         if (c.Stored != nullptr) {
             EXPECT_TRUE(fake.Ended);
             EXPECT_TRUE(fake.MessageBoxes.empty());
@@ -482,7 +482,7 @@ TEST_F(UserRateTest, SpacesAroundTheRateAreDroppedAndOtherCharactersRefused) {
         EXPECT_EQ(fake.MessageBoxes[0].Caption, "KAMBRELIX");
         EXPECT_EQ(fake.MessageBoxes[0].Style, 0x30u);
         EXPECT_EQ(fake.Calls.back(), "FocusItem");
-        EXPECT_EQ(fake.Focused.back(), kControlRateEdit);
+        EXPECT_EQ(fake.Focused.back(), IDC_RATE_EDIT);
         EXPECT_TRUE(fake.Stores.empty());
         EXPECT_EQ(BlockText(fake), "2,5");
     }
@@ -496,9 +496,9 @@ TEST_F(UserRateTest, BlockRewrittenAfterOkDoesNotChangeThePublishedRate) {
     for (const char* hostile : kHostileTexts) {
         SCOPED_TRACE(hostile);
         ChooseUserDefined([&] {
-            Click(kControlFromEuro);
+            Click(IDC_FROM_EURO);
             Type("1.08");
-            Click(kControlOk);
+            Click(IDC_RATE_OK);
             StoreUserRateText(fake.Block, hostile);
             fake.Block[kUserNoCentsField.Offset] = 0xFF;
             fake.Block[kUserFromEuroField.Offset] = 0x02;
@@ -512,7 +512,7 @@ TEST_F(UserRateTest, BlockRewrittenAfterOkDoesNotChangeThePublishedRate) {
     // Seventeen bytes with no zero byte among them.
     ChooseUserDefined([&] {
         Type("6,55957");
-        Click(kControlOk);
+        Click(IDC_RATE_OK);
         std::memset(fake.Block + kUserRateTextField.Offset, '9', kUserRateTextSize);
     });
     EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 655957u);
@@ -521,10 +521,10 @@ TEST_F(UserRateTest, BlockRewrittenAfterOkDoesNotChangeThePublishedRate) {
 
 TEST_F(UserRateTest, ACurrencyCommandTakesTheMarkBackAndLeavesTheUserFields) {
     ChooseUserDefined([&] {
-        Click(kControlYen);  // no rates file: the message, the check box set
-        Click(kControlFromEuro);
+        Click(IDC_YEN);  // no rates file: the message, the check box set
+        Click(IDC_FROM_EURO);
         Type("128.5");
-        Click(kControlOk);
+        Click(IDC_RATE_OK);
     });
     const std::vector<uint8_t> userFields(fake.Block + kUserNoCentsField.Offset, fake.Block + kLanguageIdField.Offset);
     HandleCommand(state, platform, 122, 0);  // Euro -> Lira
@@ -544,14 +544,14 @@ TEST_F(UserRateTest, ACurrencyCommandTakesTheMarkBackAndLeavesTheUserFields) {
 TEST_F(UserRateTest, ALaterCurrencyAndUserDefinedTakeTheMarkFromEachOther) {
     ChooseUserDefined([&] {
         Type("1.1");
-        Click(kControlOk);
+        Click(IDC_RATE_OK);
     });
     HandleCommand(state, platform, 163, 0);  // Euro -> Bulgarian Lev
     EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{163, 105}));
     EXPECT_EQ(Load32(fake.Block, kRateField.Offset), 195583u);
     ChooseUserDefined([&] {
         Type("1.1");
-        Click(kControlOk);
+        Click(IDC_RATE_OK);
     });
     EXPECT_EQ(fake.CheckedItems, (std::set<uint32_t>{131, 105}));
     EXPECT_EQ(state.CheckedConversionId, 131u);
@@ -566,20 +566,20 @@ TEST_F(UserRateTest, UserDefinedAgainWhileTheDialogRunsBringsTheOpenOneForward) 
     fake.RunDialog = [&] {
         if (++runs > 1) return 0;  // a second dialog: counted, not run
         Open();
-        HandleCommand(state, platform, kCommandUserDefined, 0);
-        Click(kControlNoCents);
-        Click(kControlFromEuro);
+        HandleCommand(state, platform, IDM_USER_DEFINED, 0);
+        Click(IDC_NO_CENTS);
+        Click(IDC_FROM_EURO);
         const std::size_t calls = fake.Calls.size();
-        HandleCommand(state, platform, kCommandUserDefined, 0);
+        HandleCommand(state, platform, IDM_USER_DEFINED, 0);
         EXPECT_EQ(fake.Calls.size(), calls + 1);  // BringToFront, nothing else
-        fake.WhileMessageShown = [&] { HandleCommand(state, platform, kCommandUserDefined, 0); };
-        Click(kControlDollar);  // no rates file: the notice
+        fake.WhileMessageShown = [&] { HandleCommand(state, platform, IDM_USER_DEFINED, 0); };
+        Click(IDC_DOLLAR);  // no rates file: the notice
         EXPECT_EQ(fake.NoCentsBox, 0u);
-        EXPECT_EQ(fake.CheckedRadio, kControlFromEuro);
-        Click(kControlCancel);
+        EXPECT_EQ(fake.CheckedRadio, IDC_FROM_EURO);
+        Click(IDC_RATE_CANCEL);
         return fake.EndResult;
     };
-    HandleCommand(state, platform, kCommandUserDefined, 0);
+    HandleCommand(state, platform, IDM_USER_DEFINED, 0);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(fake.Placed, 1);
     EXPECT_EQ(fake.BroughtToFront, (std::vector<uintptr_t>{kFakeDialog, kFakeDialog, kFakeDialog}));
@@ -600,7 +600,7 @@ TEST_F(UserRateTest, CommandsThatShowANoticeDoNothingWhileOneIsShown) {
     const struct {
         const char* Entry;
         uint32_t Button;
-    } notices[] = {{"1.08$", kControlOk}, {"30000", kControlOk}, {"2.5", kControlYen}};
+    } notices[] = {{"1.08$", IDC_RATE_OK}, {"30000", IDC_RATE_OK}, {"2.5", IDC_YEN}};
     for (const auto& notice : notices) {
         SCOPED_TRACE(testing::Message() << notice.Entry << " then " << notice.Button);
         fake.MessageBoxes.clear();
@@ -610,8 +610,7 @@ TEST_F(UserRateTest, CommandsThatShowANoticeDoNothingWhileOneIsShown) {
         std::size_t callsWhileShown = 0;
         fake.WhileMessageShown = [&] {
             const std::size_t before = fake.Calls.size();
-            for (uint32_t again :
-                 {kControlOk, kControlOk, kControlDollar, kControlYen, kControlCanadianDollar, kControlPound}) {
+            for (uint32_t again : {IDC_RATE_OK, IDC_RATE_OK, IDC_DOLLAR, IDC_YEN, IDC_CANADIAN_DOLLAR, IDC_POUND}) {
                 Click(again);
             }
             callsWhileShown = fake.Calls.size() - before;
@@ -624,7 +623,7 @@ TEST_F(UserRateTest, CommandsThatShowANoticeDoNothingWhileOneIsShown) {
     }
     // With the box answered, OK acts again.
     Type("1.08");
-    Click(kControlOk);
+    Click(IDC_RATE_OK);
     EXPECT_TRUE(fake.Ended);
     EXPECT_EQ(fake.EndResult, 1);
 }
@@ -659,7 +658,7 @@ TEST_F(UserRateTest, LongPasteIsReadFromItsFirstElevenCharacters) {
         fake.Ended = false;
         Open();
         Type(c.Paste);
-        Click(kControlOk);
+        Click(IDC_RATE_OK);
         for (std::size_t i = kKeptEnd; i < kTailEnd; ++i) ASSERT_EQ(raw[i], 0xA5) << "state byte " << i;
         if (c.Accepted == nullptr) {
             EXPECT_FALSE(fake.Ended);

@@ -176,7 +176,7 @@ case_altgr_digit_key_types_no_digit() {
 # A French system's euro key, 0xDE, is the key left of 1 that types "²";
 # Wine gives that key 0xC0, and it converts as the euro key.
 case_french_euro_key_under_wine() {
-  given_euro_key 104
+  given_euro_key "$IDM_UPPER_TWO_KEY"
   layout fr
   type_amount 100 1 0 0
   keys twosuperior

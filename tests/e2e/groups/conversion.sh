@@ -34,18 +34,18 @@ case_road_of_one_conversion() {
 
 # Each row: the command of a pair, the keys typed, what Notepad then holds.
 CONVERSIONS=(
-  "103|1 0 0|655,96"                        # euro -> French Franc
-  "103|5 0 0|3279,79"                       # an exact half cent rounds up
-  "122|1|1936"                              # euro -> Lira: no cents
-  "124|5 0|8319"                            # euro -> Peseta: no cents
-  "121|1 0 0 0|0,52"                        # Lira -> euro
-  "109|1 0 0 comma 5|51,38"                 # Deutsche Mark -> euro, cents typed
-  "118|1 0 0|78,76"                         # euro -> Irish Punt
-  "116|KP_End KP_Insert|137,60"             # euro -> Schilling, keypad digits
-  "113|1 0 period 2 5|1,72"                 # Finnish Mark -> euro, period as decimal key
-  "145|1 0 0|34075"                         # euro -> Greek Drachma: no cents
-  "160|1 0 0|13,27"                         # Croatian Kuna -> euro
-  "149|1 0 0|58,53"                         # euro -> Cyprus Pound
+  "$IDM_EURO_TO_FRANC|1 0 0|655,96"                        # euro -> French Franc
+  "$IDM_EURO_TO_FRANC|5 0 0|3279,79"                       # an exact half cent rounds up
+  "$IDM_EURO_TO_LIRA|1|1936"                              # euro -> Lira: no cents
+  "$IDM_EURO_TO_PESETA|5 0|8319"                            # euro -> Peseta: no cents
+  "$IDM_LIRA_TO_EURO|1 0 0 0|0,52"                        # Lira -> euro
+  "$IDM_MARK_TO_EURO|1 0 0 comma 5|51,38"                 # Deutsche Mark -> euro, cents typed
+  "$IDM_EURO_TO_PUNT|1 0 0|78,76"                         # euro -> Irish Punt
+  "$IDM_EURO_TO_SCHILLING|KP_End KP_Insert|137,60"             # euro -> Schilling, keypad digits
+  "$IDM_FINNISH_MARK_TO_EURO|1 0 period 2 5|1,72"                 # Finnish Mark -> euro, period as decimal key
+  "$IDM_EURO_TO_DRACHMA|1 0 0|34075"                         # euro -> Greek Drachma: no cents
+  "$IDM_KUNA_TO_EURO|1 0 0|13,27"                         # Croatian Kuna -> euro
+  "$IDM_EURO_TO_CYPRUS_POUND|1 0 0|58,53"                         # euro -> Cyprus Pound
 )
 case_each_direction() {
   expect_conversion_rows "${CONVERSIONS[@]}"
@@ -85,15 +85,15 @@ xdotool_keys_text() {
 
 # Grouping by spaces, counted from the units digit, in both directions.
 case_separator_groups_digits() {
-  given_option 106 1
-  expect_conversion_rows "102|1 0 0 0 0 0 0|152 449,02" "102|1 0 0 0|152,45" \
-    "103|1 0 0 0 0 0 0|6 559 570,00" "103|1 0 0 0|6 559,57" "122|1 0 0 0|1 936 270"
+  given_option "$IDM_SEPARATOR" 1
+  expect_conversion_rows "$IDM_FRANC_TO_EURO|1 0 0 0 0 0 0|152 449,02" "$IDM_FRANC_TO_EURO|1 0 0 0|152,45" \
+    "$IDM_EURO_TO_FRANC|1 0 0 0 0 0 0|6 559 570,00" "$IDM_EURO_TO_FRANC|1 0 0 0|6 559,57" "$IDM_EURO_TO_LIRA|1 0 0 0|1 936 270"
 }
 
 # The question shows the result; No (n) types nothing and captures nothing
 # of the amount left on screen, Yes (Return) types the result.
 case_confirmation_no_then_yes() {
-  given_option 107 1
+  given_option "$IDM_CONFIRMATION" 1
   type_amount 100 1 0 0
   keys End
   local text
@@ -124,7 +124,7 @@ case_confirmation_no_then_yes() {
 # Keys typed before the question appeared wait for after it and its
 # result; only the key pressed on the box answers it.
 case_confirmation_after_keys_typed_ahead() {
-  given_option 107 1
+  given_option "$IDM_CONFIRMATION" 1
   type_amount 100 1 0 0
   xdotool key --delay 0 End space 2 0 0
   probe dialog-text KAMBRELIX 10000 >/dev/null || fail "no confirmation box"
@@ -139,7 +139,7 @@ case_confirmation_after_keys_typed_ahead() {
 # event (VK_PACKET) and Notepad shows it. Only results in euro get the sign.
 # (The Ctrl+Alt+E sequence of the layouts that have it: the unit tests.)
 case_euro_sign() {
-  given_option 127 1
+  given_option "$IDM_APPEND_SYMBOL" 1
   keylog_start
   type_amount 100 1 0 0
   keys End
@@ -151,7 +151,7 @@ down 0xE7
 down 0xE7
 $(taps 11)"
 
-  given_conversion 103
+  given_conversion "$IDM_EURO_TO_FRANC"
   fresh_notepad
   keylog_start
   type_amount 1 1
@@ -163,9 +163,9 @@ $(taps 11)"
 # Each euro key of the menu converts; the key given up is an ordinary key
 # again. (The ² key is only offered on French systems: see startup_defaults.)
 case_euro_keys() {
-  each_row "keys that did not convert" euro_key_row -- "129|F12" "130|Insert" "105|End"
+  each_row "keys that did not convert" euro_key_row -- "$IDM_F12_KEY|F12" "$IDM_INSERT_KEY|Insert" "$IDM_END_KEY|End"
 
-  given_euro_key 129
+  given_euro_key "$IDM_F12_KEY"
   fresh_notepad
   type_amount 100 1 0 0
   keys End x
@@ -199,7 +199,7 @@ case_backspace_edited_amount() {
 # force at the next key.
 case_setting_changed_while_typing() {
   type_amount 10 1 0
-  given_conversion 103
+  given_conversion "$IDM_EURO_TO_FRANC"
   type_amount 100 0
   keys End
   expect_text 655,96

@@ -11,8 +11,6 @@
 # shellcheck disable=SC2034  # read by run_group.sh
 E2E_STANDARD_USER=1
 
-e2e_ids IDM_DOWNLOAD_RATES
-
 group_setup() {
   e2e_rates_files
   SERVED=$E2E_RUN/served

@@ -3,8 +3,6 @@
 # block and the hook away, and a new start begins afresh in the Notepad that
 # kept running all along. Each case starts and quits its own controller.
 
-e2e_ids IDM_USER_DEFINED IDC_RATE_EDIT IDC_NO_CENTS IDC_INTO_EURO IDC_FROM_EURO
-
 group_setup() {
   e2e_lang en_US
   e2e_set_decimal ,
@@ -19,7 +17,7 @@ before_each() {
   for _ in 1 2 3; do
     count=$(probe window-count KAMBRELIX)
     [ "$count" -gt 0 ] 2>/dev/null || break
-    probe post 100 >/dev/null 2>&1
+    probe post "$IDM_QUIT" >/dev/null 2>&1
     wait_window_count KAMBRELIX $((count - 1)) || fail "an earlier controller does not quit"
   done
   if probe wait-window KBXHOLD "" 0 >/dev/null 2>&1; then
@@ -31,8 +29,8 @@ before_each() {
 
 case_second_start_changes_nothing() {
   e2e_start_talvor 0x23
-  given_option 106 1
-  given_conversion 103
+  given_option "$IDM_SEPARATOR" 1
+  given_conversion "$IDM_EURO_TO_FRANC"
   local before after code
   before=$(probe block)
   code=0
@@ -72,7 +70,7 @@ case_two_starts_together_run_one() {
   type_amount 100 1 0 0
   keys End
   expect_text 15,24
-  probe post 100 >/dev/null || fail "no controller window to quit"
+  probe post "$IDM_QUIT" >/dev/null || fail "no controller window to quit"
   probe wait-no-window KAMBRELIX "" 10000 >/dev/null || fail "a controller window stays after the quit"
   expect_no_block
   probe wait-process-count TALVOR.exe 0 10000 >/dev/null || fail "a controller process stays after the quit"
@@ -137,10 +135,10 @@ case_quit_removes_block_and_hook() {
 # and its hook converts in the Notepad that outlived the first one.
 case_restart_starts_afresh() {
   e2e_start_talvor 0x23
-  given_option 106 1
-  given_option 127 1
-  given_euro_key 129
-  given_conversion 122
+  given_option "$IDM_SEPARATOR" 1
+  given_option "$IDM_APPEND_SYMBOL" 1
+  given_euro_key "$IDM_F12_KEY"
+  given_conversion "$IDM_EURO_TO_LIRA"
   quit_talvor
   e2e_start_talvor 0x23
   expect_block SeparatorOn=0 ConfirmOn=0 AppendSymbolOn=0 ConversionCode=0 EuroKey=0x23 DecimalKey=0xBC \

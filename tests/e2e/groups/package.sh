@@ -38,7 +38,7 @@ case_help_opens_the_shipped_pages() {
   fi
   local problems=() _
   rm -f "$opened"
-  probe post 108 >/dev/null || fail "cannot post Help"
+  probe post "$IDM_HELP" >/dev/null || fail "cannot post Help"
   for _ in $(seq 100); do
     [ -s "$opened" ] && break
     sleep 0.1
@@ -62,7 +62,7 @@ case_page_that_nothing_opens_is_told() {
   local text owner page
   # As the probe prints it: each backslash doubled.
   page=$(printf 'Z:%s/web/index.htm' "$E2E_BIN" | sed 's|/|\\\\|g')
-  probe post 108 >/dev/null || fail "cannot post Help"
+  probe post "$IDM_HELP" >/dev/null || fail "cannot post Help"
   text=$(probe dialog-text KAMBRELIX 10000) || { rm -rf "$E2E_BIN/web"; fail "no message box"; }
   owner=$(probe window-owner '#32770' KAMBRELIX)
   answer_box Return
@@ -75,7 +75,7 @@ case_page_that_nothing_opens_is_told() {
 # The shown window: the client area beyond the picture's 320 x 182 pixels
 # (to its right and below it) has the picture's blue, not a white strip.
 case_window_outside_the_picture_is_its_background() {
-  probe post-window KAMBRELIX '' 143 0 0x203 >/dev/null
+  probe post-window KAMBRELIX '' "$ICON_MESSAGE" 0 0x203 >/dev/null
   probe wait-visible KAMBRELIX "" 5000 >/dev/null || fail "the controller's window does not open"
   local l r b shot=$E2E_RUN/window.png x y colour problems=()
   read -r l _ r b <<<"$(probe window-rect KAMBRELIX)"

@@ -23,7 +23,7 @@ case_users_rates_file_before_the_windows_directorys() {
   click_item "$IDC_YEN"
   expect_message "$RATES_MISSING_TEXT" "$RATE_DIALOG_OWNER"
   expect_entry 1.0913
-  click_item "$IDC_CANCEL"
+  click_item "$IDC_RATE_CANCEL"
   expect_rate_dialog_closed
 }
 

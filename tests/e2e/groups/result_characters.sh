@@ -33,8 +33,8 @@ CHARACTER_ROWS=(
 character_row() {
   local numlock=$1 options=$2 digits=$3 expected=$4 digit_keys
   read -r -a digit_keys <<<"$(grep -o . <<<"$digits" | tr '\n' ' ')"
-  given_option 106 "$options"
-  given_option 127 "$options"
+  given_option "$IDM_SEPARATOR" "$options"
+  given_option "$IDM_APPEND_SYMBOL" "$options"
   fresh_notepad
   e2e_numlock "$numlock"
   type_amount "$digits" "${digit_keys[@]}"

@@ -55,5 +55,5 @@ case_language_and_decimal_separator() {
 
 # A failed row may leave its controller behind; the next row needs a fresh one.
 quit_left_controller() {
-  probe post 100 >/dev/null 2>&1 && probe wait-no-window KAMBRELIX "" 10000 >/dev/null 2>&1
+  probe post "$IDM_QUIT" >/dev/null 2>&1 && probe wait-no-window KAMBRELIX "" 10000 >/dev/null 2>&1
 }

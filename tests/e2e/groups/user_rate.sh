@@ -18,9 +18,6 @@
 # shellcheck disable=SC2034  # read by run_group.sh
 E2E_STANDARD_USER=1
 
-e2e_ids IDM_USER_DEFINED IDC_RATE_EDIT IDC_NO_CENTS IDC_INTO_EURO IDC_FROM_EURO IDC_OK IDC_CANCEL \
-  IDC_DOLLAR IDC_YEN IDC_CANADIAN_DOLLAR IDC_POUND ICON_MESSAGE
-
 RATE_DIALOG='User Defined Rate'
 RATES_MISSING_TEXT='EURORATE.INI file not found\rThis file contains the latest currencies rates\rDownload it from the Options menu'
 RATE_TOO_LARGE_TEXT='This rate is too large.\rThe rate of one euro can be at most 21474.83647.'
@@ -215,7 +212,7 @@ case_typed_rate_into_euro() {
   local before
   before=$(probe block)
   open_rate_dialog
-  click_item "$IDC_OK"
+  click_item "$IDC_RATE_OK"
   expect_rate_dialog_closed
   [ "$(probe block)" = "$before" ] || fail "OK without a change altered the block: $(probe block | tr '\n' ' ')"
   expect_conversion_of_100 92,59
@@ -228,7 +225,7 @@ case_typed_rate_from_euro_without_cents() {
   enter_rate 130
   set_no_cents 1
   choose_direction from
-  click_item "$IDC_OK"
+  click_item "$IDC_RATE_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=16 Scale=10000000 Rate=13000000 UserNoCents=1 UserFromEuro=1 UserRateText=130,00000
   expect_conversion_of_100 13000
@@ -268,7 +265,7 @@ cancel_row() {
   if [ "$from_euro" = 0 ]; then choose_direction from; else choose_direction into; fi
   probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null || fail "Escape closed the dialog"
   case $1 in
-    cancel) click_item "$IDC_CANCEL" ;;
+    cancel) click_item "$IDC_RATE_CANCEL" ;;
     close) activate_rate_dialog; keys alt+F4 ;;
   esac
   expect_rate_dialog_closed
@@ -306,7 +303,7 @@ case_rates_file_fills_entry() {
   expect_check "$IDC_NO_CENTS" 1
   probe wait-window '#32770' "$RATE_DIALOG" 0 >/dev/null || fail "Return on the yen button ended the dialog"
   choose_direction from
-  click_item "$IDC_OK"
+  click_item "$IDC_RATE_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=16 Scale=10000000 Rate=17050000 UserNoCents=1 UserRateText=170.50000
   expect_conversion_of_100 17050
@@ -345,7 +342,7 @@ case_missing_rates_file() {
   expect_entry 3.5
   expect_check "$IDC_NO_CENTS" 1
   expect_block UserNoCents=1
-  click_item "$IDC_CANCEL"
+  click_item "$IDC_RATE_CANCEL"
   expect_rate_dialog_closed
   [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
 }
@@ -364,7 +361,7 @@ case_entry_with_other_characters_refused() {
   enter_rate ' 1.08 '
   set_no_cents 0
   choose_direction into
-  click_item "$IDC_OK"
+  click_item "$IDC_RATE_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=0 Scale=1000 Rate=108000 UserRateText=1.08000
   expect_conversion_of_100 92,59
@@ -399,7 +396,7 @@ case_too_large_rate_refused() {
   enter_rate 21474.83647
   set_no_cents 0
   choose_direction from
-  click_item "$IDC_OK"
+  click_item "$IDC_RATE_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=10 Scale=10000000 Rate=2147483647 UserRateText=21474.83647
   expect_conversion_of_100 '2147483,65'
@@ -419,7 +416,7 @@ case_rates_file_from_eurorate_tool() {
   each_row "buttons failed" currency_button_row "" -- \
     "$IDC_DOLLAR|1.0913" "$IDC_YEN|168.27" "$IDC_CANADIAN_DOLLAR|1.4925" "$IDC_POUND|0.85417"
   choose_direction into
-  click_item "$IDC_OK"
+  click_item "$IDC_RATE_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=0 Scale=1000 Rate=85417 UserRateText=0.85417
   expect_conversion_of_100 117,07
@@ -443,7 +440,7 @@ case_rates_file_from_eurorate_exe() {
   expect_entry 1.0913
   set_no_cents 0
   choose_direction into
-  click_item "$IDC_OK"
+  click_item "$IDC_RATE_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=0 Scale=1000 Rate=109130 UserRateText=1.09130
   expect_conversion_of_100 91,63
@@ -472,9 +469,9 @@ posted_in_order() {
   local what=$1 command
   shift
   for command in "$@"; do probe post "$command" >/dev/null || fail "cannot post $command ($what)"; done
-  probe post 106 >/dev/null
+  probe post "$IDM_SEPARATOR" >/dev/null
   expect_block SeparatorOn=1
-  probe post 106 >/dev/null
+  probe post "$IDM_SEPARATOR" >/dev/null
   expect_block SeparatorOn=0
 }
 
@@ -509,13 +506,13 @@ case_user_defined_again_while_open() {
   expect_in_front "$RATE_DIALOG" "sent again"
   expect_check "$IDC_NO_CENTS" 1
   expect_check "$IDC_FROM_EURO" 1
-  click_item "$IDC_CANCEL"
+  click_item "$IDC_RATE_CANCEL"
   expect_rate_dialog_closed
   local after
   after=$(probe block)
   [ "$after" = "$before" ] || fail "the block changed: $(diff <(echo "$before") <(echo "$after") | tr '\n' ' ')"
   open_rate_dialog
-  click_item "$IDC_CANCEL"
+  click_item "$IDC_RATE_CANCEL"
   expect_rate_dialog_closed
   expect_conversion_of_100 15,24
 }
@@ -533,7 +530,7 @@ case_ok_again_while_refused() {
   probe dialog-text KAMBRELIX 10000 >/dev/null || fail "no refusal"
   # The check box, posted after OK to the same queue, shows when OK has
   # been handled; it is clicked back afterwards.
-  probe post-window '#32770' "$RATE_DIALOG" 0x111 "$IDC_OK" >/dev/null
+  probe post-window '#32770' "$RATE_DIALOG" 0x111 "$IDC_RATE_OK" >/dev/null
   probe post-window '#32770' "$RATE_DIALOG" 0x111 "$IDC_NO_CENTS" >/dev/null
   expect_block UserNoCents=1
   expect_window_count KAMBRELIX 1 "OK again"
@@ -548,7 +545,7 @@ case_ok_again_while_refused() {
   expect_entry '1.08$'
   [ "$(probe block)" = "$before" ] || fail "the block changed: $(probe block | tr '\n' ' ')"
   enter_rate 1.08
-  click_item "$IDC_OK"
+  click_item "$IDC_RATE_OK"
   expect_rate_dialog_closed
   expect_block ConversionCode=0 Scale=1000 Rate=108000 UserRateText=1.08000
 }

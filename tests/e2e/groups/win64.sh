@@ -58,7 +58,7 @@ close_notepad() {
 
 end_controllers() {
   if probe wait-window KAMBRELIX "" 0 >/dev/null 2>&1; then
-    probe post 100 >/dev/null 2>&1
+    probe post "$IDM_QUIT" >/dev/null 2>&1
     probe wait-no-window KAMBRELIX "" 10000 >/dev/null 2>&1 || fail "an earlier controller does not quit"
   fi
   probe close KBXHOST >/dev/null 2>&1 || true
