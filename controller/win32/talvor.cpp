@@ -22,6 +22,7 @@
 #include "helper/command_line.h"
 #include "kambrelix_build_id.h"
 #include "shared/settings_block.h"
+#include "shared/win32/owned.h"
 #include "tools/eurorate/system_files.h"
 
 extern "C" {
@@ -41,20 +42,31 @@ constexpr UINT kIconMessage = ICON_MESSAGE;
 
 static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "the notification record is the platform's first, 88-byte layout");
 
+void UnmapView(uint8_t* view) { UnmapViewOfFile(view); }
+void DeleteBitmap(HBITMAP bitmap) { DeleteObject(bitmap); }
+// Waits for no callback still running before the handle it waits on goes.
+void StopWaiting(HANDLE wait) { UnregisterWaitEx(wait, INVALID_HANDLE_VALUE); }
+using OwnedHandle = Owned<HANDLE, CloseHandle>;
+using OwnedLibrary = Owned<HMODULE, FreeLibrary>;
+
 HINSTANCE ModuleInstance = nullptr;
 HWND MainWindow = nullptr;
 HMENU MenuHandle = nullptr;
 HICON ClassIcon = nullptr;
-HBITMAP PictureHandle = nullptr;
-HANDLE BlockHandle = nullptr;
-uint8_t* SettingsView = nullptr;  // null whenever the block is not mapped: nothing is stored then
+// Held until the process ends: a second controller finds it taken.
+OwnedHandle InstanceMutex;
+Owned<HBITMAP, DeleteBitmap> Picture;
+OwnedHandle Block;
+Owned<uint8_t*, UnmapView> SettingsView;  // empty whenever the block is not mapped: nothing is stored then
+OwnedLibrary HookLibrary;
 bool HookInstalled = false;
+bool FontAdded = false;
 // From MERVINTA.dll beside the program, bound by name at start-up: loaded
 // by the program itself, not by the system's loader, so that a missing or
 // foreign library is told to the user instead of failing in silence.
 HHOOK(WINAPI* INSTALLHOOK)() = nullptr;
 BOOL(WINAPI* UNINSTALLHOOK)() = nullptr;
-HANDLE HelperProcess = nullptr;  // TALVOR64.exe, while it runs for this controller
+OwnedHandle HelperProcess;  // TALVOR64.exe, while it runs for this controller
 DWORD HelperThreadId = 0;
 bool QuitDone = false;  // the quit sequence runs once, whichever way the program ends
 NOTIFYICONDATAA NotifyRecord = {};
@@ -63,18 +75,18 @@ ControllerState State = InitialControllerState();
 // The seam.
 
 void Store(void*, BlockField field, uint32_t value) {
-    if (SettingsView != nullptr) StoreField(SettingsView, field, value);
+    if (SettingsView) StoreField(SettingsView.Get(), field, value);
 }
 
-uint32_t Load(void*, BlockField field) { return SettingsView != nullptr ? LoadField(SettingsView, field) : 0; }
+uint32_t Load(void*, BlockField field) { return SettingsView ? LoadField(SettingsView.Get(), field) : 0; }
 
 void StoreRateText(void*, const char* text) {
-    if (SettingsView != nullptr) StoreUserRateText(SettingsView, text);
+    if (SettingsView) StoreUserRateText(SettingsView.Get(), text);
 }
 
 void LoadRateText(void*, char* out) {
     out[0] = '\0';
-    if (SettingsView != nullptr) LoadUserRateText(SettingsView, out);
+    if (SettingsView) LoadUserRateText(SettingsView.Get(), out);
 }
 
 void SetMenuMark(void*, uint32_t item, uint32_t check) { CheckMenuItem(MenuHandle, item, MF_BYCOMMAND | check); }
@@ -90,7 +102,21 @@ void ShowMessage(void*, uintptr_t owner, const char* text, const char* caption, 
     MessageBoxA(reinterpret_cast<HWND>(owner), text, caption, style);
 }
 
-bool RunCommandLine(void*, const char* commandLine) { return WinExec(commandLine, SW_SHOWMAXIMIZED) > 31; }
+// The program is found along the path the system's way and shown maximised;
+// the command line is the fixed text of the controller, never a user's.
+bool RunCommandLine(void*, const char* commandLine) {
+    static wchar_t wide[32768];
+    if (MultiByteToWideChar(CP_ACP, 0, commandLine, -1, wide, 32768) == 0) return false;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWMAXIMIZED;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(nullptr, wide, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) return false;
+    const OwnedHandle process(started.hProcess);
+    const OwnedHandle thread(started.hThread);
+    return true;
+}
 
 // The page is handed to the shell as a file, never put into a command line,
 // so no folder name can add words to a command. Wide calls: the folder may
@@ -231,17 +257,10 @@ bool IsOn64BitWindows() {
 // Posted from the thread pool when the helper's process has ended.
 constexpr UINT kHelperEndedMessage = WM_APP + 2;
 constexpr UINT kHelperNotStartedMessage = WM_APP + 3;
-HANDLE HelperWait = nullptr;
+Owned<HANDLE, StopWaiting> HelperWait;
 HelperWatch HelperWatchState = {};
 
 void CALLBACK OnHelperProcessSignalled(void*, BOOLEAN) { PostMessageA(MainWindow, kHelperEndedMessage, 0, 0); }
-
-// Waits for no callback still running before the handle it waits on goes.
-void StopWatchingHelper() {
-    if (HelperWait == nullptr) return;
-    UnregisterWaitEx(HelperWait, INVALID_HANDLE_VALUE);
-    HelperWait = nullptr;
-}
 
 // Wide calls: the folder may have any name. The helper is watched through
 // its process handle, never its id, which the system may give to another
@@ -261,12 +280,13 @@ bool StartHelper() {
     if (!CreateProcessW(helperPath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
         return false;
     }
-    CloseHandle(started.hThread);
-    HelperProcess = started.hProcess;
+    const OwnedHandle thread(started.hThread);
+    HelperProcess.Reset(started.hProcess);
     HelperThreadId = started.dwThreadId;
-    if (!RegisterWaitForSingleObject(&HelperWait, HelperProcess, OnHelperProcessSignalled, nullptr, INFINITE,
-                                     WT_EXECUTEONLYONCE)) {
-        HelperWait = nullptr;
+    HANDLE wait = nullptr;
+    if (RegisterWaitForSingleObject(&wait, HelperProcess.Get(), OnHelperProcessSignalled, nullptr, INFINITE,
+                                    WT_EXECUTEONLYONCE)) {
+        HelperWait.Reset(wait);
     }
     return true;
 }
@@ -282,11 +302,10 @@ uint64_t MillisecondsRun(HANDLE process) {
 // The helper ended while the controller runs: started again, or, after a
 // few tries, given up on with one message.
 void HelperEndedWhileRunning() {
-    if (HelperProcess == nullptr) return;  // ended by the quit sequence
-    StopWatchingHelper();
-    uint64_t ran = MillisecondsRun(HelperProcess);
-    CloseHandle(HelperProcess);
-    HelperProcess = nullptr;
+    if (!HelperProcess) return;  // ended by the quit sequence
+    HelperWait.Reset();
+    uint64_t ran = MillisecondsRun(HelperProcess.Get());
+    HelperProcess.Reset();
     HelperThreadId = 0;
     for (;;) {
         switch (OnHelperEnded(HelperWatchState, ran, QuitDone)) {
@@ -306,36 +325,43 @@ void HelperEndedWhileRunning() {
 // Asks the helper to remove its hooks and end, and waits for it a little;
 // one that does not end in time is ended.
 void EndHelper() {
-    if (HelperProcess == nullptr) return;
-    StopWatchingHelper();
+    if (!HelperProcess) return;
+    HelperWait.Reset();
     PostThreadMessageA(HelperThreadId, WM_QUIT, 0, 0);
-    if (WaitForSingleObject(HelperProcess, 3000) != WAIT_OBJECT_0) {
-        TerminateProcess(HelperProcess, 1);
-        WaitForSingleObject(HelperProcess, 1000);
+    if (WaitForSingleObject(HelperProcess.Get(), 3000) != WAIT_OBJECT_0) {
+        TerminateProcess(HelperProcess.Get(), 1);
+        WaitForSingleObject(HelperProcess.Get(), 1000);
     }
-    CloseHandle(HelperProcess);
-    HelperProcess = nullptr;
+    HelperProcess.Reset();
     HelperThreadId = 0;
 }
 
 // The window.
 
-// The hooks go before the block, so that no hook procedure reads the block
-// after it is released.
+// What the controller acquired, released the same way whether start-up
+// fails or the program quits; each owner releases only what it holds. The
+// hooks go before the block, so that no hook procedure reads the block after
+// it is released, and before their library.
+void ReleaseAll() {
+    if (HookInstalled) UNINSTALLHOOK();
+    HookInstalled = false;
+    INSTALLHOOK = nullptr;
+    UNINSTALLHOOK = nullptr;
+    HookLibrary.Reset();
+    EndHelper();
+    SettingsView.Reset();
+    Block.Reset();
+    Picture.Reset();
+    if (FontAdded && RemoveFontResourceA(kFontPath) != 0) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    FontAdded = false;
+    if (NotifyRecord.cbSize != 0) Shell_NotifyIconA(NIM_DELETE, &NotifyRecord);
+}
+
 void QuitSequence() {
     if (QuitDone) return;
     QuitDone = true;
     PostQuitMessage(0);
-    UNINSTALLHOOK();
-    HookInstalled = false;
-    EndHelper();
-    DeleteObject(PictureHandle);
-    UnmapViewOfFile(SettingsView);
-    SettingsView = nullptr;
-    CloseHandle(BlockHandle);
-    BlockHandle = nullptr;
-    if (RemoveFontResourceA(kFontPath) != 0) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
-    Shell_NotifyIconA(NIM_DELETE, &NotifyRecord);
+    ReleaseAll();
 }
 
 void HideIntoTray(HWND window) {
@@ -365,7 +391,7 @@ void PaintPicture(HWND window) {
     PAINTSTRUCT paint;
     HDC windowContext = BeginPaint(window, &paint);
     HDC memoryContext = CreateCompatibleDC(windowContext);
-    HGDIOBJ previous = SelectObject(memoryContext, PictureHandle);
+    HGDIOBJ previous = SelectObject(memoryContext, Picture.Get());
     BitBlt(windowContext, 0, 0, 320, 200, memoryContext, 0, 0, SRCCOPY);
     const COLORREF background = GetPixel(memoryContext, 0, 181);
     SelectObject(memoryContext, previous);
@@ -386,20 +412,12 @@ void PaintPicture(HWND window) {
 // A controller that cannot work does not run half-working: it releases what
 // it acquired, says why, and ends with a nonzero code.
 [[noreturn]] void FailStart(const char* reason, DWORD error) {
-    if (HookInstalled) UNINSTALLHOOK();
-    HookInstalled = false;
-    EndHelper();
-    if (SettingsView != nullptr) UnmapViewOfFile(SettingsView);
-    SettingsView = nullptr;
-    if (BlockHandle != nullptr) CloseHandle(BlockHandle);
-    BlockHandle = nullptr;
     QuitDone = true;  // the window's destruction below must not run the quit sequence
+    ReleaseAll();
     if (MainWindow != nullptr) {
-        if (NotifyRecord.cbSize != 0) Shell_NotifyIconA(NIM_DELETE, &NotifyRecord);
         DestroyWindow(MainWindow);
         MainWindow = nullptr;
     }
-    if (PictureHandle != nullptr) DeleteObject(PictureHandle);
     char text[1024];
     if (error != 0) {
         wsprintfA(text, "The euro converter could not start: %s\r(System error %lu.)", reason,
@@ -421,8 +439,9 @@ BesideFileState BesideFile(const wchar_t* fileName, wchar_t* path, std::size_t s
     }
     const DWORD attributes = GetFileAttributesW(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return BesideFileState::Missing;
-    HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (module == nullptr) return BesideFileState::Unreadable;
+    const OwnedLibrary library(LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    if (!library) return BesideFileState::Unreadable;
+    const HMODULE module = library.Get();
     BesideFileState state = BesideFileState::OtherBuild;
     const char own[] = KAMBRELIX_BUILD_ID;
     if (HRSRC mark = FindResourceW(module, L"KAMBRELIX_BUILD", MAKEINTRESOURCEW(10))) {  // RT_RCDATA
@@ -433,7 +452,6 @@ BesideFileState BesideFile(const wchar_t* fileName, wchar_t* path, std::size_t s
             state = BesideFileState::SameBuild;
         }
     }
-    FreeLibrary(module);
     return state;
 }
 
@@ -450,11 +468,12 @@ void CheckBesideFile(const wchar_t* fileName, const char* shownName, bool requir
 void LoadHookLibrary() {
     static wchar_t path[32768];
     CheckBesideFile(L"MERVINTA.dll", "MERVINTA.dll", true, path);
-    HMODULE library = LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (library == nullptr) FailStart("its library MERVINTA.dll could not be loaded.", GetLastError());
-    INSTALLHOOK = reinterpret_cast<HHOOK(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(library, "INSTALLHOOK")));
+    HookLibrary.Reset(LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!HookLibrary) FailStart("its library MERVINTA.dll could not be loaded.", GetLastError());
+    INSTALLHOOK =
+        reinterpret_cast<HHOOK(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(HookLibrary.Get(), "INSTALLHOOK")));
     UNINSTALLHOOK =
-        reinterpret_cast<BOOL(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(library, "UNINSTALLHOOK")));
+        reinterpret_cast<BOOL(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(HookLibrary.Get(), "UNINSTALLHOOK")));
     if (INSTALLHOOK == nullptr || UNINSTALLHOOK == nullptr) {
         FailStart("its library MERVINTA.dll lacks the keyboard hook.", GetLastError());
     }
@@ -514,7 +533,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // holds until it ends: taking it is atomic, where a look for the window
     // lets two starts close together both pass before either window exists.
     // The look stays for a controller that holds no such mutex.
-    if (CreateMutexA(nullptr, FALSE, kInstanceMutexName) != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+    InstanceMutex.Reset(CreateMutexA(nullptr, FALSE, kInstanceMutexName));
+    if (InstanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
         ExitProcess(0);
     }
     if (FindWindowA(kClassName, nullptr) != nullptr) ExitProcess(0);
@@ -542,7 +562,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_SCROLLBAR + 1);
     windowClass.lpszMenuName = "KAMBRELIX";
     windowClass.lpszClassName = kClassName;
-    PictureHandle = LoadBitmapA(ModuleInstance, "DESSIN_1");
+    Picture.Reset(LoadBitmapA(ModuleInstance, "DESSIN_1"));
     RegisterClassA(&windowClass);
 
     MainWindow = CreateWindowExA(0, kClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 150, 0, 330, 230, nullptr, nullptr,
@@ -555,10 +575,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     UpdateWindow(MainWindow);
     MenuHandle = GetMenu(MainWindow);
 
-    BlockHandle = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockSize, kBlockName);
-    if (BlockHandle == nullptr) FailStart("the shared settings block could not be created.", GetLastError());
-    SettingsView = static_cast<uint8_t*>(MapViewOfFile(BlockHandle, FILE_MAP_ALL_ACCESS, 0, 0, kBlockSize));
-    if (SettingsView == nullptr) FailStart("the shared settings block could not be mapped.", GetLastError());
+    Block.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockSize, kBlockName));
+    if (!Block) FailStart("the shared settings block could not be created.", GetLastError());
+    SettingsView.Reset(static_cast<uint8_t*>(MapViewOfFile(Block.Get(), FILE_MAP_ALL_ACCESS, 0, 0, kBlockSize)));
+    if (!SettingsView) FailStart("the shared settings block could not be mapped.", GetLastError());
     ClearBlock(Platform);
 
     const uint16_t languageId = GetSystemDefaultLangID();
@@ -575,7 +595,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     GetProfileStringA("intl", "sDecimal", ",", State.DecimalSeparatorText, sizeof State.DecimalSeparatorText);
     State.Settings.DecimalKey = DecimalKeyFor(State.DecimalSeparatorText, languageId);
 
-    if (AddFontResourceA(kFontPath) != 0) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    FontAdded = AddFontResourceA(kFontPath) != 0;
+    if (FontAdded) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
 
     PublishInitialSettings(Platform, State.Settings);
 

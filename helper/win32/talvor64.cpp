@@ -12,6 +12,7 @@
 
 #include "helper/command_line.h"
 #include "helper/thread_hooks.h"
+#include "shared/win32/owned.h"
 
 namespace {
 
@@ -20,21 +21,19 @@ constexpr UINT kExitBadCommandLine = 2;
 constexpr UINT kExitNoController = 3;
 constexpr UINT kExitNoLibrary = 4;
 
-HMODULE HookLibrary = nullptr;
+using OwnedHandle = Owned<HANDLE, CloseHandle>;
+
+Owned<HMODULE, FreeLibrary> HookLibrary;
 HOOKPROC HookProcedure = nullptr;
 DWORD OwnProcessId = 0;
 HookedThreadTable Hooked = {};
 
 uint64_t CreationTimeOf(DWORD threadId) {
-    HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, threadId);
-    if (thread == nullptr) return 0;
+    const OwnedHandle thread(OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, threadId));
+    if (!thread) return 0;
     FILETIME created, exited, kernel, user;
-    uint64_t time = 0;
-    if (GetThreadTimes(thread, &created, &exited, &kernel, &user)) {
-        time = (static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
-    }
-    CloseHandle(thread);
-    return time;
+    if (!GetThreadTimes(thread.Get(), &created, &exited, &kernel, &user)) return 0;
+    return (static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
 uint64_t CreationTimeOfProcess(HANDLE process) {
@@ -44,12 +43,10 @@ uint64_t CreationTimeOfProcess(HANDLE process) {
 }
 
 ProcessWidth WidthOf(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (process == nullptr) return ProcessWidth::Unknown;
+    const OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process) return ProcessWidth::Unknown;
     BOOL wow64 = FALSE;
-    const BOOL known = IsWow64Process(process, &wow64);
-    CloseHandle(process);
-    if (!known) return ProcessWidth::Unknown;
+    if (!IsWow64Process(process.Get(), &wow64)) return ProcessWidth::Unknown;
     return wow64 ? ProcessWidth::Bits32 : ProcessWidth::Bits64;
 }
 
@@ -70,7 +67,7 @@ void ConsiderWindow(HWND window) {
     if (choice != HookChoice::Hook) return;
     // A thread of a process with more rights than the helper refuses the
     // hook; it is tried again at its next event.
-    HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, HookProcedure, HookLibrary, threadId);
+    HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, HookProcedure, HookLibrary.Get(), threadId);
     if (hook != nullptr) {
         RecordHookedThread(Hooked, threadId, candidate.CreationTime, reinterpret_cast<uintptr_t>(hook));
     }
@@ -87,6 +84,8 @@ BOOL CALLBACK OnTopLevelWindow(HWND window, LPARAM) {
 
 }  // namespace
 
+// Every way out returns from here, so that each owner releases its handle;
+// the hooks go before their library.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The message queue exists from here on, so a WM_QUIT the controller
     // posts early is not lost.
@@ -94,13 +93,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
 
     uint32_t controllerId = 0;
-    if (!ParseHelperCommandLine(GetCommandLineW(), &controllerId)) ExitProcess(kExitBadCommandLine);
-    HANDLE controller = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, controllerId);
-    if (controller == nullptr) ExitProcess(kExitNoController);
+    if (!ParseHelperCommandLine(GetCommandLineW(), &controllerId)) return kExitBadCommandLine;
+    const OwnedHandle controller(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, controllerId));
+    if (!controller) return kExitNoController;
     // A controller that ended before this line leaves its id to any later
     // process: one created after the helper is not the controller.
-    if (!IsControllerCreationTime(CreationTimeOfProcess(controller), CreationTimeOfProcess(GetCurrentProcess()))) {
-        ExitProcess(kExitNoController);
+    if (!IsControllerCreationTime(CreationTimeOfProcess(controller.Get()),
+                                  CreationTimeOfProcess(GetCurrentProcess()))) {
+        return kExitNoController;
     }
 
     // Wide calls: the folder may have any name.
@@ -109,15 +109,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     static wchar_t libraryPath[kPathSize];
     const DWORD length = GetModuleFileNameW(nullptr, ownPath, kPathSize);
     if (length == 0 || length >= kPathSize || !PathBeside(ownPath, kHelperLibraryFileName, libraryPath, kPathSize)) {
-        ExitProcess(kExitNoLibrary);
+        return kExitNoLibrary;
     }
     // Only the library beside the helper: never one found along the path.
-    HookLibrary = LoadLibraryExW(libraryPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (HookLibrary != nullptr) {
+    HookLibrary.Reset(LoadLibraryExW(libraryPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (HookLibrary) {
         HookProcedure =
-            reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(HookLibrary, "MERVINTAPROC")));
+            reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(HookLibrary.Get(), "MERVINTAPROC")));
     }
-    if (HookProcedure == nullptr) ExitProcess(kExitNoLibrary);
+    if (HookProcedure == nullptr) return kExitNoLibrary;
     OwnProcessId = GetCurrentProcessId();
 
     // Events first, then the windows already there, so that no window falls
@@ -130,7 +130,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     bool running = true;
     while (running) {
-        const DWORD woken = MsgWaitForMultipleObjects(1, &controller, FALSE, INFINITE, QS_ALLINPUT);
+        const HANDLE waitedOn = controller.Get();
+        const DWORD woken = MsgWaitForMultipleObjects(1, &waitedOn, FALSE, INFINITE, QS_ALLINPUT);
         if (woken != WAIT_OBJECT_0 + 1) break;  // the controller ended, or the wait failed
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
@@ -145,6 +146,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         if (eventHook != nullptr) UnhookWinEvent(eventHook);
     }
     for (int i = 0; i < Hooked.Count; ++i) Unhook(nullptr, Hooked.Entries[i]);
-    CloseHandle(controller);
-    ExitProcess(0);
+    HookProcedure = nullptr;
+    HookLibrary.Reset();
+    return 0;
 }
