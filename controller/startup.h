@@ -62,7 +62,6 @@ inline constexpr LanguageCurrencyRow LanguageCurrencyTable[] = {
     {0x041A, IDM_KUNA_TO_EURO},          // Croatian (Croatia)
     {0x0402, IDM_LEV_TO_EURO},           // Bulgarian (Bulgaria)
 };
-inline constexpr std::size_t kLanguageCurrencyRows = sizeof LanguageCurrencyTable / sizeof LanguageCurrencyTable[0];
 
 bool IsFrenchLanguage(uint16_t languageId);
 

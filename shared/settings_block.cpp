@@ -55,15 +55,3 @@ void READSETTINGS(const uint8_t* view, SettingsSnapshot* snapshot) {
     snapshot->Rate = static_cast<int32_t>(LoadField(view, kRateField));
     snapshot->LanguageId = static_cast<uint16_t>(LoadField(view, kLanguageIdField));
 }
-
-void STORESETTINGS(uint8_t* view, const SettingsSnapshot* snapshot) {
-    StoreField(view, kSeparatorOnField, snapshot->SeparatorOn);
-    StoreField(view, kConfirmOnField, snapshot->ConfirmOn);
-    StoreField(view, kAppendSymbolOnField, snapshot->AppendSymbolOn);
-    StoreField(view, kConversionCodeField, snapshot->ConversionCode);
-    StoreField(view, kEuroKeyField, snapshot->EuroKey);
-    StoreField(view, kDecimalKeyField, snapshot->DecimalKey);
-    StoreField(view, kScaleField, static_cast<uint32_t>(snapshot->Scale));
-    StoreField(view, kRateField, static_cast<uint32_t>(snapshot->Rate));
-    StoreField(view, kLanguageIdField, snapshot->LanguageId);
-}

@@ -87,7 +87,5 @@ void StoreUserRateText(uint8_t* view, const char* text);
 // zero-ended even when the block holds no zero byte in the field.
 void LoadUserRateText(const uint8_t* view, char* out);
 
-// The hook's per-event copy of the nine fields, and its inverse: the nine
-// fields stored from a copy, each as the controller publishes it.
+// The hook's per-event copy of the nine fields.
 void READSETTINGS(const uint8_t* view, SettingsSnapshot* snapshot);
-void STORESETTINGS(uint8_t* view, const SettingsSnapshot* snapshot);

@@ -246,7 +246,18 @@ char FakeKeyCharacter(FakeLayout layout, uint8_t virtualKey, bool shift, bool ca
     return 0;
 }
 
-void FakeHookSystem::Publish(const SettingsSnapshot& settings) { STORESETTINGS(Block, &settings); }
+// Each field as the controller publishes it.
+void FakeHookSystem::Publish(const SettingsSnapshot& settings) {
+    StoreField(Block, kSeparatorOnField, settings.SeparatorOn);
+    StoreField(Block, kConfirmOnField, settings.ConfirmOn);
+    StoreField(Block, kAppendSymbolOnField, settings.AppendSymbolOn);
+    StoreField(Block, kConversionCodeField, settings.ConversionCode);
+    StoreField(Block, kEuroKeyField, settings.EuroKey);
+    StoreField(Block, kDecimalKeyField, settings.DecimalKey);
+    StoreField(Block, kScaleField, static_cast<uint32_t>(settings.Scale));
+    StoreField(Block, kRateField, static_cast<uint32_t>(settings.Rate));
+    StoreField(Block, kLanguageIdField, settings.LanguageId);
+}
 
 HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
     return HookPlatform{

@@ -83,7 +83,7 @@ std::string ResultSlots(const HookState& state) {
 using exact_conversion::Expected;
 using exact_conversion::Reference;
 
-// The result in the slots has the documented form and the given value:
+// The result in the slots has the form CONVERTAMOUNT leaves and the given value:
 // zeros left of FirstDigit, keypad digits from FirstDigit to 17, no leading
 // zero digit except for a whole part of 0.
 testing::AssertionResult HoldsResult(const HookState& state, uint64_t whole, uint32_t cents) {

@@ -760,7 +760,7 @@ const FaultRow kFaultRows[] = {
     {"Delete, unreadable", {"t:12", "x", "t:3", "E"}, "123", FakeLayout::Us, false},
     {"Ctrl after a converted result", {"t:100", "E", "t:5", "E"}, "15,245"},
     {"Ctrl after a converted result, unreadable", {"t:100", "E", "t:5", "E"}, "15,245", FakeLayout::Us, false},
-    // Selections (issue 18): only the user's, only the number, nothing where
+    // Selections: only the user's, only the number, nothing where
     // nothing is edited; the clipboard is checked after each.
     {"a selected number", {"t:Total 100 francs", "@9", "+L", "+L", "+L", "E"}, "Total 15,24 francs"},
     {"a selected number, unreadable",

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "shared/settings_block.h"
@@ -33,18 +32,6 @@ const FieldCase kFieldCases[] = {
     {"Reserved52", kReserved52Field, 0x1234, 52, 2, "\x34\x12"},
 };
 
-// Bytes of block outside [offset, offset + width) of every field given.
-void ExpectUntouchedOutside(const uint8_t* block, std::initializer_list<BlockField> fields) {
-    for (std::size_t i = 0; i < kBlockSize; ++i) {
-        bool inField = false;
-        for (const BlockField& field : fields)
-            inField = inField || (i >= field.Offset && i < field.Offset + field.Width);
-        if (!inField) {
-            ASSERT_EQ(block[i], 0xAA) << "offset " << i;
-        }
-    }
-}
-
 TEST(SettingsBlock, EachStoreWritesItsFieldAtItsOffsetAndWidthOnly) {
     for (const FieldCase& field : kFieldCases) {
         SCOPED_TRACE(field.Name);
@@ -64,32 +51,20 @@ TEST(SettingsBlock, EachStoreWritesItsFieldAtItsOffsetAndWidthOnly) {
     EXPECT_EQ(kUserRateTextField.Width, 17u);
 }
 
-// STORESETTINGS writes the nine fields and nothing else; READSETTINGS reads
-// them back, Scale and Rate at their odd offsets included.
+// READSETTINGS reads the nine fields at their offsets, Scale and Rate at
+// their odd ones included, whatever the bytes around them hold.
 TEST(SettingsBlock, ReadSettingsCopiesTheNineFieldsIncludingUnalignedScaleAndRate) {
     uint8_t block[kBlockSize];
     std::memset(block, 0xAA, sizeof block);
-    SettingsSnapshot stored = {};
-    stored.SeparatorOn = 1;
-    stored.ConfirmOn = 7;  // any nonzero value counts as on; the copy keeps it
-    stored.AppendSymbolOn = 1;
-    stored.ConversionCode = 15;
-    stored.EuroKey = 0x7B;
-    stored.DecimalKey = 0x6E;
-    stored.Scale = 100000000;
-    stored.Rate = 787564;
-    stored.LanguageId = 0x1809;
-    STORESETTINGS(block, &stored);
-    EXPECT_EQ(Load32(block, 4), 1u);
-    EXPECT_EQ(Load32(block, 8), 7u);
-    EXPECT_EQ(Load32(block, 16), 1u);
-    EXPECT_EQ(block[20], 15);
-    EXPECT_EQ(block[21], 0x7B);
-    EXPECT_EQ(block[22], 0x6E);
-    EXPECT_EQ(Load32(block, 23), 100000000u);
-    EXPECT_EQ(Load32(block, 27), 787564u);
-    EXPECT_EQ(Load16(block, 50), 0x1809);
-    ExpectUntouchedOutside(block, {{4, 4}, {8, 4}, {16, 4}, {20, 1}, {21, 1}, {22, 1}, {23, 4}, {27, 4}, {50, 2}});
+    Store32(block, 4, 1);
+    Store32(block, 8, 7);  // any nonzero value counts as on; the copy keeps it
+    Store32(block, 16, 1);
+    block[20] = 15;
+    block[21] = 0x7B;
+    block[22] = 0x6E;
+    Store32(block, 23, 100000000u);
+    Store32(block, 27, 787564u);
+    Store16(block, 50, 0x1809);
 
     SettingsSnapshot snapshot = kDefaultSnapshot;
     READSETTINGS(block, &snapshot);
