@@ -43,7 +43,7 @@ target_compile_definitions(unit_tests PRIVATE KAMBRELIX_SOURCE_DIR="${CMAKE_SOUR
 include(GoogleTest)
 gtest_discover_tests(unit_tests PROPERTIES LABELS unit)
 
-add_subdirectory(tools)
+add_subdirectory(tools/eurorate)
 if(KAMBRELIX_FUZZ)
   add_subdirectory(tests/fuzz)
 endif()
