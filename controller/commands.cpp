@@ -5,6 +5,7 @@
 #include "controller/publish.h"
 #include "controller/rates_download.h"
 #include "controller/user_rate.h"
+#include "shared/virtual_keys.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ const CurrencyChoice kCurrencyChoices[] = {
 // clang-format on
 
 const EuroKeyChoice kEuroKeyChoices[] = {
-    {IDM_UPPER_TWO_KEY, 0xDE},  // VK_OEM_7: the "²" key of the French layout
-    {IDM_END_KEY, 0x23},        // VK_END
-    {IDM_F12_KEY, 0x7B},        // VK_F12
-    {IDM_INSERT_KEY, 0x2D},     // VK_INSERT
+    {IDM_UPPER_TWO_KEY, kVkOemQuote},
+    {IDM_END_KEY, kVkEnd},
+    {IDM_F12_KEY, kVkF12},
+    {IDM_INSERT_KEY, kVkInsert},
 };
 
 void CurrencyCommand(ControllerState& state, const ControllerPlatform& platform, const CurrencyChoice& choice) {

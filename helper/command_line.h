@@ -9,6 +9,8 @@
 
 inline constexpr wchar_t kHelperFileName[] = L"TALVOR64.exe";
 inline constexpr wchar_t kHelperLibraryFileName[] = L"MERVINTA64.dll";
+// The quotes, the space, the ten digits of a 32-bit process id and the zero, with room to spare.
+inline constexpr std::size_t kHelperCommandLineExtra = 16;
 
 // Replaces the file name of modulePath (everything after its last '\' or
 // '/') with fileName. False, with out left empty, when the result would not
@@ -17,8 +19,8 @@ template <typename Char>
 bool PathBeside(const Char* modulePath, const Char* fileName, Char* out, std::size_t size);
 
 // The helper's command line: the program path in quotes, a space, the
-// process id. False, with out left empty, when it does not fit or the path
-// holds a quote.
+// process id: at most kHelperCommandLineExtra characters beside the path.
+// False, with out left empty, when it does not fit or the path holds a quote.
 template <typename Char>
 bool FormatHelperCommandLine(const Char* helperPath, uint32_t controllerProcessId, Char* out, std::size_t size);
 

@@ -26,6 +26,7 @@ inline constexpr uint8_t kVkNumLock = 0x90;
 inline constexpr uint8_t kVkOemSemicolon = 0xBA;  // VK_OEM_1
 inline constexpr uint8_t kVkOemComma = 0xBC;
 inline constexpr uint8_t kVkOemPeriod = 0xBE;
-inline constexpr uint8_t kVkPacket = 0xE7;  // a character sent without a key
+inline constexpr uint8_t kVkOemQuote = 0xDE;  // VK_OEM_7: the "²" key on a French keyboard
+inline constexpr uint8_t kVkPacket = 0xE7;    // a character sent without a key
 // Unassigned: the hook's mark in the input before a question, never typed.
 inline constexpr uint8_t kVkQueueMark = 0xE8;

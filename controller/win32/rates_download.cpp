@@ -13,6 +13,12 @@
 #include "tools/eurorate/read_input.h"
 #include "tools/eurorate/system_files.h"
 
+// The failures Download Rates tells apart, as the portable code numbers them.
+static_assert(kFetchTimedOut == ERROR_WINHTTP_TIMEOUT && kFetchNameNotFound == ERROR_WINHTTP_NAME_NOT_RESOLVED &&
+              kFetchCannotConnect == ERROR_WINHTTP_CANNOT_CONNECT &&
+              kFetchConnectionLost == ERROR_WINHTTP_CONNECTION_ERROR &&
+              kFetchSecureFailure == ERROR_WINHTTP_SECURE_FAILURE);
+
 namespace {
 
 // Each step of the connection waits at most this long; a server that

@@ -18,11 +18,14 @@
 #include "controller/publish.h"
 #include "controller/rates_download.h"
 #include "controller/startup.h"
+#include "controller/user_rate.h"
 #include "controller/win32/glue.h"
 #include "helper/command_line.h"
 #include "kambrelix_build_id.h"
 #include "shared/settings_block.h"
+#include "shared/virtual_keys.h"
 #include "shared/win32/owned.h"
+#include "shared/win32/wide_text.h"
 #include "tools/eurorate/system_files.h"
 
 extern "C" {
@@ -41,6 +44,19 @@ constexpr char kFontPath[] = "C:\\WINDOWS\\SYSTEM\\EURO.FOT";
 constexpr UINT kIconMessage = ICON_MESSAGE;
 
 static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "the notification record is the platform's first, 88-byte layout");
+
+// The platform's values that the portable code states as its own numbers.
+static_assert(kVkBack == VK_BACK && kVkReturn == VK_RETURN && kVkShift == VK_SHIFT && kVkControl == VK_CONTROL &&
+              kVkMenu == VK_MENU && kVkCapital == VK_CAPITAL && kVkSpace == VK_SPACE && kVkEnd == VK_END &&
+              kVkHome == VK_HOME && kVkLeft == VK_LEFT && kVkRight == VK_RIGHT && kVkInsert == VK_INSERT &&
+              kVkDelete == VK_DELETE && kVkE == 'E' && kVkNumpad0 == VK_NUMPAD0 && kVkDecimal == VK_DECIMAL &&
+              kVkF12 == VK_F12 && kVkNumLock == VK_NUMLOCK && kVkOemSemicolon == VK_OEM_1 &&
+              kVkOemComma == VK_OEM_COMMA && kVkOemPeriod == VK_OEM_PERIOD && kVkOemQuote == VK_OEM_7 &&
+              kVkPacket == VK_PACKET);
+static_assert(kMenuUnchecked == MF_UNCHECKED && kMenuChecked == MF_CHECKED);
+static_assert(kMbIconInformation == (MB_OK | MB_ICONINFORMATION) && kMbIconExclamation == (MB_OK | MB_ICONEXCLAMATION));
+static_assert(kLanguageFrenchFrance == MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH) &&
+              kLanguageFrenchBelgium == MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH_BELGIAN));
 
 void UnmapView(uint8_t* view) { UnmapViewOfFile(view); }
 void DeleteBitmap(HBITMAP bitmap) { DeleteObject(bitmap); }
@@ -105,8 +121,8 @@ void ShowMessage(void*, uintptr_t owner, const char* text, const char* caption, 
 // The program is found along the path the system's way and shown maximised;
 // the command line is the fixed text of the controller, never a user's.
 bool RunCommandLine(void*, const char* commandLine) {
-    static wchar_t wide[32768];
-    if (MultiByteToWideChar(CP_ACP, 0, commandLine, -1, wide, 32768) == 0) return false;
+    static wchar_t wide[kWideTextSize];
+    if (MultiByteToWideChar(CP_ACP, 0, commandLine, -1, wide, kWideTextSize) == 0) return false;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -122,16 +138,17 @@ bool RunCommandLine(void*, const char* commandLine) {
 // so no folder name can add words to a command. Wide calls: the folder may
 // have any name.
 PageOpening OpenShippedPage(void*, const char* page, char* shownPath, std::size_t shownSize) {
-    static wchar_t path[32768];
-    const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
-    if (length == 0 || length >= 32768) return PageOpening::NotShipped;
+    static wchar_t path[kWideTextSize];
+    const DWORD length = GetModuleFileNameW(nullptr, path, kWideTextSize);
+    if (length == 0 || length >= kWideTextSize) return PageOpening::NotShipped;
     DWORD end = length;
     while (end > 0 && path[end - 1] != L'\\' && path[end - 1] != L'/') --end;
     const wchar_t folder[] = L"web\\";
+    constexpr std::size_t kFolderLength = sizeof folder / sizeof folder[0] - 1;
     std::size_t pageLength = 0;
     while (page[pageLength] != '\0') ++pageLength;
-    if (end + 4 + pageLength >= 32768) return PageOpening::NotShipped;
-    for (std::size_t i = 0; i < 4; ++i) path[end++] = folder[i];
+    if (end + kFolderLength + pageLength >= kWideTextSize) return PageOpening::NotShipped;
+    for (std::size_t i = 0; i < kFolderLength; ++i) path[end++] = folder[i];
     for (std::size_t i = 0; i < pageLength; ++i) path[end++] = static_cast<wchar_t>(page[i]);
     path[end] = L'\0';
     const DWORD attributes = GetFileAttributesW(path);
@@ -266,14 +283,16 @@ void CALLBACK OnHelperProcessSignalled(void*, BOOLEAN) { PostMessageA(MainWindow
 // its process handle, never its id, which the system may give to another
 // process once it has ended.
 bool StartHelper() {
-    constexpr DWORD kPathSize = 32768;
-    static wchar_t ownPath[kPathSize];
-    static wchar_t helperPath[kPathSize];
-    static wchar_t commandLine[kPathSize + 16];
-    const DWORD length = GetModuleFileNameW(nullptr, ownPath, kPathSize);
-    if (length == 0 || length >= kPathSize) return false;
-    if (!PathBeside(ownPath, kHelperFileName, helperPath, kPathSize)) return false;
-    if (!FormatHelperCommandLine(helperPath, GetCurrentProcessId(), commandLine, kPathSize + 16)) return false;
+    static wchar_t ownPath[kWideTextSize];
+    static wchar_t helperPath[kWideTextSize];
+    static wchar_t commandLine[kWideTextSize + kHelperCommandLineExtra];
+    const DWORD length = GetModuleFileNameW(nullptr, ownPath, kWideTextSize);
+    if (length == 0 || length >= kWideTextSize) return false;
+    if (!PathBeside(ownPath, kHelperFileName, helperPath, kWideTextSize)) return false;
+    if (!FormatHelperCommandLine(helperPath, GetCurrentProcessId(), commandLine,
+                                 kWideTextSize + kHelperCommandLineExtra)) {
+        return false;
+    }
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
@@ -432,9 +451,9 @@ void PaintPicture(HWND window) {
 // The state of a file beside the program, by the build mark among its
 // resources (read as data: a file of either width, never run).
 BesideFileState BesideFile(const wchar_t* fileName, wchar_t* path, std::size_t size) {
-    static wchar_t ownPath[32768];
-    const DWORD length = GetModuleFileNameW(nullptr, ownPath, 32768);
-    if (length == 0 || length >= 32768 || !PathBeside(ownPath, fileName, path, size)) {
+    static wchar_t ownPath[kWideTextSize];
+    const DWORD length = GetModuleFileNameW(nullptr, ownPath, kWideTextSize);
+    if (length == 0 || length >= kWideTextSize || !PathBeside(ownPath, fileName, path, size)) {
         return BesideFileState::Unreadable;
     }
     const DWORD attributes = GetFileAttributesW(path);
@@ -459,14 +478,14 @@ BesideFileState BesideFile(const wchar_t* fileName, wchar_t* path, std::size_t s
 // its build; the hook library must be there. Its path goes into path.
 void CheckBesideFile(const wchar_t* fileName, const char* shownName, bool required, wchar_t* path) {
     char reason[512];
-    if (StartRefusal(shownName, BesideFile(fileName, path, 32768), required, reason, sizeof reason)) {
+    if (StartRefusal(shownName, BesideFile(fileName, path, kWideTextSize), required, reason, sizeof reason)) {
         FailStart(reason, 0);
     }
 }
 
 // The hook library beside the program, and nowhere else along the path.
 void LoadHookLibrary() {
-    static wchar_t path[32768];
+    static wchar_t path[kWideTextSize];
     CheckBesideFile(L"MERVINTA.dll", "MERVINTA.dll", true, path);
     HookLibrary.Reset(LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!HookLibrary) FailStart("its library MERVINTA.dll could not be loaded.", GetLastError());
@@ -545,7 +564,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // there, is checked as well on a system that would run it.
     LoadHookLibrary();
     if (IsOn64BitWindows()) {
-        static wchar_t path[32768];
+        static wchar_t path[kWideTextSize];
         CheckBesideFile(kHelperFileName, "TALVOR64.exe", false, path);
         CheckBesideFile(kHelperLibraryFileName, "MERVINTA64.dll", false, path);
     }

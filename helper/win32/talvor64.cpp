@@ -13,6 +13,11 @@
 #include "helper/command_line.h"
 #include "helper/thread_hooks.h"
 #include "shared/win32/owned.h"
+#include "shared/win32/wide_text.h"
+
+// The events the portable code names, as the platform numbers them.
+static_assert(kEventSystemForeground == EVENT_SYSTEM_FOREGROUND && kEventObjectCreate == EVENT_OBJECT_CREATE &&
+              kEventObjectFocus == EVENT_OBJECT_FOCUS);
 
 namespace {
 
@@ -104,11 +109,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
 
     // Wide calls: the folder may have any name.
-    constexpr DWORD kPathSize = 32768;
-    static wchar_t ownPath[kPathSize];
-    static wchar_t libraryPath[kPathSize];
-    const DWORD length = GetModuleFileNameW(nullptr, ownPath, kPathSize);
-    if (length == 0 || length >= kPathSize || !PathBeside(ownPath, kHelperLibraryFileName, libraryPath, kPathSize)) {
+    static wchar_t ownPath[kWideTextSize];
+    static wchar_t libraryPath[kWideTextSize];
+    const DWORD length = GetModuleFileNameW(nullptr, ownPath, kWideTextSize);
+    if (length == 0 || length >= kWideTextSize ||
+        !PathBeside(ownPath, kHelperLibraryFileName, libraryPath, kWideTextSize)) {
         return kExitNoLibrary;
     }
     // Only the library beside the helper: never one found along the path.
