@@ -57,8 +57,8 @@ int16_t UsKeyScan(void*, char character) {  // digits unshifted on the main row,
     return character == ',' ? 0xBC : character == '.' ? 0xBE : -1;
 }
 uint8_t NoModifiers(void*) { return 0; }
-TextPeek NothingReadable(void*, uint16_t*, uint16_t*) { return TextPeek::Unreadable; }
-TextPeek NoSelection(void*, SelectionRead*) { return TextPeek::Unreadable; }
+TextPeek NothingReadable(void*, uintptr_t, uint16_t*, uint16_t*) { return TextPeek::Unreadable; }
+TextPeek NoSelection(void*, uintptr_t, SelectionRead*) { return TextPeek::Unreadable; }
 void SelectNothing(void*, uint32_t, uint32_t) {}
 bool NothingToKeep(void*) { return true; }
 bool NothingChanged(void*) { return false; }

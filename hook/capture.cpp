@@ -10,10 +10,10 @@ bool SameSpot(const CaretSpot& a, const CaretSpot& b) { return a.Window == b.Win
 // after it (a digit typed in front of a number joins it). Where the focused
 // control can be read, the characters around the caret say so; elsewhere the
 // reset that came before is all there is to go by.
-bool MayStartHere(HookState& state, const HookPlatform& platform) {
+bool MayStartHere(HookState& state, const HookPlatform& platform, uintptr_t focus) {
     uint16_t before = 0;
     uint16_t after = 0;
-    switch (PeekAroundCaret(platform, &before, &after)) {
+    switch (PeekAroundCaret(platform, focus, &before, &after)) {
         case TextPeek::Read:
             if (IsNumberCharacter(before) || IsNumberCharacter(after)) return false;
             RESETCAPTURE(state);  // the number the capture lost is not before the caret
@@ -154,23 +154,37 @@ void OnBackspace(HookState& state) {
     }
 }
 
-void OnNumberKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
-    const TypedKey typed = MeaningOfKey(platform, virtualKey, modifiers);
+void OnNumberKey(HookState& state, const HookPlatform& platform, KeyStroke& key) {
+    const TypedKey typed = key.Typed;
     if (typed.Meaning == KeyMeaning::Other) {
         RESETCAPTURE(state);
         return;
     }
-    if (typed.Meaning == KeyMeaning::Unknown || (state.Amount.KeyCount == 0 && !MayStartHere(state, platform))) {
+    if (typed.Meaning == KeyMeaning::Unknown ||
+        (state.Amount.KeyCount == 0 && !MayStartHere(state, platform, FocusOf(key, platform)))) {
         LoseCapture(state);
         return;
     }
     if (typed.Meaning == KeyMeaning::Digit) {
         // The code of the main-row key of the digit typed, or the keypad key as it came.
+        const uint32_t virtualKey = key.VirtualKey;
         OnDigit(state,
                 static_cast<uint8_t>(virtualKey >= 0x60 && virtualKey <= 0x69 ? virtualKey : 0x30 + typed.Digit));
     } else {
         OnDecimal(state);
     }
+}
+
+void OnOtherKey(HookState& state, const KeyStroke& key) {
+    // Keys that leave the characters before the caret as they are, and keys
+    // pressed with Ctrl or Alt: a number there may go on, so nothing is
+    // captured until a boundary. The final Ctrl of a typed result is one.
+    // A key that moves the caret (or recalls a console's line) tells nothing
+    // of the characters around it; where the control can be read they decide
+    // at the next digit.
+    const bool chord = (key.Modifiers & (kControlHeld | kAltHeld)) != 0;
+    if (chord || IsSilentKey(key.VirtualKey) || IsCaretMoveKey(key.VirtualKey)) LoseCapture(state);
+    else RESETCAPTURE(state);
 }
 
 void RESETCAPTURE(HookState& state) {
@@ -193,8 +207,7 @@ void LoseCapture(HookState& state) {
 
 bool CaptureInUse(const HookState& state) { return state.Amount.KeyCount > 0 || state.Amount.Lost != 0; }
 
-void FollowCaret(HookState& state, const HookPlatform& platform) {
-    const uintptr_t focus = FocusWindow(platform);
+void FollowCaret(HookState& state, const HookPlatform& platform, uintptr_t focus) {
     if (CaptureInUse(state)) {
         bool stayed = focus == state.CaptureFocus;
         if (stayed && state.MousePressed) {

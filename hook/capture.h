@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "hook/hook_state.h"
+#include "hook/key_stroke.h"
 #include "hook/platform.h"
 #include "shared/virtual_keys.h"
 
@@ -22,16 +23,6 @@ bool IsNumberCharacter(uint16_t character);
 
 // What a digit or decimal key types in the keyboard layout in force with the
 // modifiers held now.
-enum class KeyMeaning : uint8_t {
-    Digit,
-    Decimal,
-    Other,    // some other character: a boundary, like a letter
-    Unknown,  // may or may not be a digit: the capture cannot follow it
-};
-struct TypedKey {
-    KeyMeaning Meaning;
-    uint8_t Digit;  // 0..9 for KeyMeaning::Digit
-};
 TypedKey MeaningOfKey(const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers);
 
 // The handlers of the keys that make an amount. OnDigit stores the key code
@@ -39,9 +30,13 @@ TypedKey MeaningOfKey(const HookPlatform& platform, uint32_t virtualKey, uint8_t
 void OnDigit(HookState& state, uint8_t virtualKey);
 void OnDecimal(HookState& state);
 void OnBackspace(HookState& state);
-// A digit or decimal key as the frame gets it: its meaning in the layout,
-// and, before a new amount is started, the character already before the caret.
-void OnNumberKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers);
+// A digit or decimal key as the frame decoded it, with its meaning in the
+// layout; before a new amount is started, the characters around the caret
+// are read.
+void OnNumberKey(HookState& state, const HookPlatform& platform, KeyStroke& key);
+// Any key but Backspace, a digit or decimal key, or the euro key acting as
+// one: a boundary, or a key after which a number may go on.
+void OnOtherKey(HookState& state, const KeyStroke& key);
 
 // The reset at a boundary: nothing captured, and the next digit may start an
 // amount. Ends every conversion and follows every key that is not part of a number.
@@ -52,10 +47,10 @@ void LoseCapture(HookState& state);
 // Something is captured, or the capture is lost inside a number.
 bool CaptureInUse(const HookState& state);
 
-// At every key acted on, before its handler: a mouse press since the latest
-// key with the caret no longer where that key left it, or another focus
-// window, is a boundary.
-void FollowCaret(HookState& state, const HookPlatform& platform);
+// At every key acted on, before its handler, with the focus window now: a
+// mouse press since the latest key with the caret no longer where that key
+// left it, or another focus window, is a boundary.
+void FollowCaret(HookState& state, const HookPlatform& platform, uintptr_t focus);
 // At a key release: the caret as the released key left it, for FollowCaret.
 void NoteCaret(HookState& state, const HookPlatform& platform);
 // The mouse hook's whole work: a button press may move the caret.

@@ -282,40 +282,36 @@ uint32_t SourceCurrency(const SettingsSnapshot& settings) {
     return 0;
 }
 
-bool NoteSelectionKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers) {
+bool NoteSelectionKey(HookState& state, const HookPlatform& platform, KeyStroke& key) {
     const bool pressed = state.SelectionPressed != 0;
-    const bool selects = pressed || ((modifiers & kShiftHeld) != 0 && IsMovingKey(virtualKey)) ||
-                         ((modifiers & kControlHeld) != 0 && virtualKey == 'A');
+    const bool selects = pressed || ((key.Modifiers & kShiftHeld) != 0 && IsMovingKey(key.VirtualKey)) ||
+                         ((key.Modifiers & kControlHeld) != 0 && key.VirtualKey == 'A');
     state.SelectionPressed = 0;
-    if (selects) state.SelectionWindow = FocusWindow(platform);
-    else if (state.SelectionWindow != 0 && FocusWindow(platform) != state.SelectionWindow) state.SelectionWindow = 0;
+    if (selects) state.SelectionWindow = FocusOf(key, platform);
+    else if (state.SelectionWindow != 0 && FocusOf(key, platform) != state.SelectionWindow) state.SelectionWindow = 0;
     return pressed;
 }
 
-int32_t ConvertTypedOrSelection(HookState& state, const HookPlatform& platform, bool pressed) {
+SelectionSeen SelectionBesideTypedAmount(const HookPlatform& platform, uintptr_t focus, bool pressed) {
     SelectionRead selection{};
-    const TextPeek peek = ReadSelection(platform, &selection);
-    bool selected = peek == TextPeek::Read && selection.Start != selection.End;
-    if (peek == TextPeek::Unreadable && pressed) {
-        // A copy tells whether anything is selected; the clipboard goes back at once.
-        if (!SaveClipboard(platform)) return 0;
-        CopySelection(platform);
-        selected = ClipboardChanged(platform);
-        if (!RestoreClipboard(platform)) return 0;
-    }
-    if (!selected) return ConvertAndType(state, platform);
-    RESETCAPTURE(state);
-    return ClipboardCapture(state, platform);
+    const TextPeek peek = ReadSelection(platform, focus, &selection);
+    if (peek == TextPeek::Read && selection.Start != selection.End) return SelectionSeen::Some;
+    if (peek != TextPeek::Unreadable || !pressed) return SelectionSeen::None;
+    // A copy tells whether anything is selected; the clipboard goes back at once.
+    if (!SaveClipboard(platform)) return SelectionSeen::CannotTell;
+    CopySelection(platform);
+    const bool selected = ClipboardChanged(platform);
+    if (!RestoreClipboard(platform)) return SelectionSeen::CannotTell;
+    return selected ? SelectionSeen::Some : SelectionSeen::None;
 }
 
-int32_t ClipboardCapture(HookState& state, const HookPlatform& platform) {
+int32_t ClipboardCapture(HookState& state, const HookPlatform& platform, uintptr_t focus) {
     // Only where text is being edited: a list or a button has no caret.
-    const uintptr_t focus = FocusWindow(platform);
     CaretSpot caret{};
     if (focus == 0 || !CaretPosition(platform, &caret) || caret.Window != focus) return 0;
     const bool userSelection = state.SelectionWindow == focus;
     SelectionRead selection{};
-    switch (ReadSelection(platform, &selection)) {
+    switch (ReadSelection(platform, focus, &selection)) {
         case TextPeek::Read:
             return FromReadableControl(state, platform, selection, userSelection);
         case TextPeek::Unknown:

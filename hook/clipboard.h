@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "hook/hook_state.h"
+#include "hook/key_stroke.h"
 #include "hook/platform.h"
 
 enum class ClipboardReading : uint8_t {
@@ -50,20 +51,25 @@ uint32_t SourceCurrency(const SettingsSnapshot& settings);
 // selection counts only when one of them came in that window since its
 // focus came; called for every key acted on, before its handler. True
 // when the mouse was pressed since the key before.
-bool NoteSelectionKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, uint8_t modifiers);
+bool NoteSelectionKey(HookState& state, const HookPlatform& platform, KeyStroke& key);
 
-// The euro key with an amount typed: its conversion, unless text is
-// selected (by a drag since the amount's last key, pressed), which the first
-// backspace would take: then the selection is converted, as below. Where
-// the text cannot be read, only a press makes the window asked.
-int32_t ConvertTypedOrSelection(HookState& state, const HookPlatform& platform, bool pressed);
+// Whether text is selected beside an amount typed, which the first
+// backspace of a result would take: a selection the focus control shows,
+// or where the text cannot be read, one that a drag since the amount's
+// last key (pressed) made, as a copy tells.
+enum class SelectionSeen : uint8_t {
+    None,
+    Some,
+    CannotTell,  // the clipboard could not be kept and put back
+};
+SelectionSeen SelectionBesideTypedAmount(const HookPlatform& platform, uintptr_t focus, bool pressed);
 
-// The whole capture with nothing typed. In an edit or rich edit control the
-// selection is read from the control; elsewhere the window is asked to copy
-// it and the clipboard's earlier content is put back. With nothing selected
-// the clipboard's own text is converted and used up. 0 lets the euro key
-// through (no caret, no amount, a selection the user did not make, a number
-// the insertion would join, a clipboard that cannot be put back), with the
-// capture and the clipboard as they were; 1 after a result was typed or
-// refused with a beep.
-int32_t ClipboardCapture(HookState& state, const HookPlatform& platform);
+// The whole capture with nothing typed, in the focus window. In an edit or
+// rich edit control the selection is read from the control; elsewhere the
+// window is asked to copy it and the clipboard's earlier content is put
+// back. With nothing selected the clipboard's own text is converted and used
+// up. 0 lets the euro key through (no caret, no amount, a selection the user
+// did not make, a number the insertion would join, a clipboard that cannot be
+// put back), with the capture and the clipboard as they were; 1 after a
+// result was typed or refused with a beep.
+int32_t ClipboardCapture(HookState& state, const HookPlatform& platform, uintptr_t focus);

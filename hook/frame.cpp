@@ -2,15 +2,15 @@
 
 #include "hook/capture.h"
 #include "hook/clipboard.h"
+#include "hook/euro_key.h"
+#include "hook/key_stroke.h"
 #include "hook/typeahead.h"
 #include "hook/typing.h"
 
 namespace {
 
 constexpr uintptr_t kKeyReleaseBit = 0x80000000u;
-// Virtual-key codes fit in a byte; a wider wParam is no key at all, and this
-// value matches none of the keys the frame looks for.
-constexpr uint32_t kNotAKey = 0xFFFFFFFFu;
+constexpr uintptr_t kExtendedKeyBit = 0x01000000u;
 
 // Keys the typing of a result synthesises. The block can be written by any
 // program; a euro key among these would make a typed result start another
@@ -19,21 +19,17 @@ bool IsTypedByResult(uint32_t virtualKey) {
     return virtualKey == kVkSpace || virtualKey == kVkControl || virtualKey == kVkMenu || virtualKey == kVkE;
 }
 
-bool IsRelease(intptr_t lParam) { return (static_cast<uintptr_t>(lParam) & kKeyReleaseBit) != 0; }
-
-bool IsPassedOver(int32_t code, uint32_t virtualKey, intptr_t lParam) {
-    if (code == kHcNoRemove) return true;
-    if (virtualKey == kVkShift) return true;
-    if (virtualKey == kVkCapital) return true;
-    return IsRelease(lParam);
+bool IsPassedOver(const KeyStroke& key) {
+    return !key.Arriving || key.VirtualKey == kVkShift || key.VirtualKey == kVkCapital || key.Release;
 }
+
+bool IsNumberKey(uint32_t virtualKey) { return ISDIGITKEY(virtualKey) || IsDecimalKey(virtualKey); }
 
 // With nothing captured, a key that cannot start an amount only resets or
 // loses the capture, whatever window has the focus: the focus is asked for
 // (a platform call on every key) only if the capture is in use afterwards.
-bool FocusMayMatter(const HookState& state, uint32_t virtualKey, bool euroKey) {
-    return CaptureInUse(state) || virtualKey == kVkBack || ISDIGITKEY(virtualKey) || IsDecimalKey(virtualKey) ||
-           euroKey;
+bool FocusMayMatter(const HookState& state, const KeyStroke& key) {
+    return CaptureInUse(state) || key.VirtualKey == kVkBack || IsNumberKey(key.VirtualKey) || key.EuroKey;
 }
 
 // The French default euro key, 0xDE, is the key that types "²" on Windows'
@@ -53,65 +49,70 @@ bool IsModifierKey(uint32_t virtualKey) {
            virtualKey == 0x5B || virtualKey == 0x5C;
 }
 
-// Keys the hook and other programs synthesise carry scan code 0.
-bool FromKeyboard(intptr_t lParam) { return ((static_cast<uintptr_t>(lParam) >> 16) & 0xFF) != 0; }
-
-int32_t ActOnKey(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam, bool euroKey) {
+int32_t ActOnKey(HookState& state, const HookPlatform& platform, KeyStroke& key) {
     // A Ctrl, Alt (AltGr among them) or Windows key pressed on the keyboard
     // changes what the next key means, and that key is read with it; let go
-    // alone it may have opened a menu (see HandleKeyEvent). The final Ctrl
-    // of a typed result, synthesised, loses the capture below.
-    const bool modifierPress = IsModifierKey(virtualKey) && FromKeyboard(lParam);
+    // alone it may have opened a menu (see OnRelease). The final Ctrl of a
+    // typed result, synthesised, loses the capture below.
+    const bool modifierPress = IsModifierKey(key.VirtualKey) && key.FromKeyboard;
     state.ModifierAlone = modifierPress ? 1 : 0;
     if (modifierPress) return 0;
-    const uint8_t modifiers = Modifiers(platform);
-    const bool chord = (modifiers & (kControlHeld | kAltHeld)) != 0;
-    const bool pressed = NoteSelectionKey(state, platform, virtualKey, modifiers);
-    if (virtualKey == kVkBack) {
+    key.Modifiers = Modifiers(platform);
+    if (IsNumberKey(key.VirtualKey)) key.Typed = MeaningOfKey(platform, key.VirtualKey, key.Modifiers);
+    const bool pressed = NoteSelectionKey(state, platform, key);
+    if (key.VirtualKey == kVkBack) {
         // Ctrl+Backspace erases a word, Alt+Backspace undoes.
-        if (chord) LoseCapture(state);
+        if ((key.Modifiers & (kControlHeld | kAltHeld)) != 0) LoseCapture(state);
         else OnBackspace(state);
         return 0;
     }
-    if (ISDIGITKEY(virtualKey) || IsDecimalKey(virtualKey)) {
-        OnNumberKey(state, platform, virtualKey, modifiers);
+    if (IsNumberKey(key.VirtualKey)) {
+        OnNumberKey(state, platform, key);
         return 0;
     }
     // With Shift, Ctrl, Alt or a Windows key the euro key is that chord
     // (Shift+End selects): it reaches the application untouched.
-    const bool plain = (modifiers & (kShiftHeld | kControlHeld | kAltHeld | kWindowsHeld)) == 0;
-    if (euroKey && plain && !IsTypedByResult(virtualKey)) {
-        // An amount with no integer digit counts as nothing captured. Let
-        // through, the key then acts as itself, as below.
-        const int32_t result = state.Amount.Slots[0] != kEmptySlot ? ConvertTypedOrSelection(state, platform, pressed)
-                                                                   : ClipboardCapture(state, platform);
-        if (result != 0) return result;
-    }
-    // Keys that leave the characters before the caret as they are, and keys
-    // pressed with Ctrl or Alt: a number there may go on, so nothing is
-    // captured until a boundary. The final Ctrl of a typed result is one.
-    // A key that moves the caret (or recalls a console's line) tells nothing
-    // of the characters around it; where the control can be read they decide
-    // at the next digit.
-    if (chord || IsSilentKey(virtualKey) || IsCaretMoveKey(virtualKey)) LoseCapture(state);
-    else RESETCAPTURE(state);
+    const bool plain = (key.Modifiers & (kShiftHeld | kControlHeld | kAltHeld | kWindowsHeld)) == 0;
+    if (key.EuroKey && plain && !IsTypedByResult(key.VirtualKey)) return OnEuroKey(state, platform, key, pressed);
+    OnOtherKey(state, key);
     return 0;
 }
 
-int32_t Dispatch(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
-    const bool euroKey = IsEuroKey(state, platform, virtualKey);
-    if (FocusMayMatter(state, virtualKey, euroKey)) {
-        FollowCaret(state, platform);
-        return ActOnKey(state, platform, virtualKey, lParam, euroKey);
+int32_t Dispatch(HookState& state, const HookPlatform& platform, KeyStroke& key) {
+    key.EuroKey = IsEuroKey(state, platform, key.VirtualKey);
+    if (FocusMayMatter(state, key)) {
+        FollowCaret(state, platform, FocusOf(key, platform));
+        return ActOnKey(state, platform, key);
     }
     state.MousePressed = 0;
     state.CaretKnown = 0;
-    ActOnKey(state, platform, virtualKey, lParam, euroKey);
-    if (CaptureInUse(state)) state.CaptureFocus = FocusWindow(platform);
+    ActOnKey(state, platform, key);
+    if (CaptureInUse(state)) state.CaptureFocus = FocusOf(key, platform);
     return 0;
 }
 
+// A key let go. A modifier let go with no key in between: Alt or a Windows
+// key alone opens a menu, and the keys after it may never reach the text.
+void OnRelease(HookState& state, const HookPlatform& platform, const KeyStroke& key) {
+    if (IsModifierKey(key.VirtualKey)) {
+        if (state.ModifierAlone) LoseCapture(state);
+        state.ModifierAlone = 0;
+    }
+    NoteCaret(state, platform);
+}
+
 }  // namespace
+
+KeyStroke DecodeKeyEvent(int32_t code, uintptr_t wParam, intptr_t lParam) {
+    const uintptr_t flags = static_cast<uintptr_t>(lParam);
+    KeyStroke key{};
+    key.VirtualKey = wParam <= 0xFF ? static_cast<uint32_t>(wParam) : kNotAKey;
+    key.Release = (flags & kKeyReleaseBit) != 0;
+    key.Arriving = code != kHcNoRemove;
+    key.FromKeyboard = ((flags >> 16) & 0xFF) != 0;
+    key.Extended = (flags & kExtendedKeyBit) != 0;
+    return key;
+}
 
 int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t code, uintptr_t wParam,
                        intptr_t lParam) {
@@ -122,37 +123,25 @@ int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t c
     // No block means no controller: a killed one leaves its hook behind, so
     // the converter is off rather than running on the last settings seen.
     const bool settingsRead = ReadSettings(platform, &state.Settings);
+    KeyStroke key = DecodeKeyEvent(code, wParam, lParam);
     // The flag is taken before the next hook runs: that call can enter this
     // procedure again (the same hook registered twice, or a modal loop), and
     // the nested event must only pass on.
-    const uint32_t virtualKey = wParam <= 0xFF ? static_cast<uint32_t>(wParam) : kNotAKey;
-    // A look at the queue without removing comes again to be removed: only
-    // that second time does it count as the key arriving.
-    const bool arriving = code != kHcNoRemove;
     if (state.BusyFlag) {
         CallNextHook(platform, code, wParam, lParam);
         // Keys typed before the question appeared wait for after it.
-        return arriving && HoldAheadOfQuestion(state, platform, virtualKey, lParam) ? 1 : 0;
+        return key.Arriving && HoldAheadOfQuestion(state, platform, key) ? 1 : 0;
     }
     state.BusyFlag = 1;
     CallNextHook(platform, code, wParam, lParam);
     int32_t result = 0;
-    if (arriving && !TypeAheadIdle(state.TypeAhead) && HoldTypedAhead(state, platform, virtualKey, lParam)) {
+    if (key.Arriving && !TypeAheadIdle(state.TypeAhead) && HoldTypedAhead(state, platform, key)) {
         result = 1;
     } else if (settingsRead) {
-        if (!IsPassedOver(code, virtualKey, lParam)) {
-            result = Dispatch(state, platform, virtualKey, lParam);
-        } else if (arriving && IsRelease(lParam)) {
-            // A modifier let go with no key in between: Alt or a Windows key
-            // alone opens a menu, and the keys after it may never reach the text.
-            if (IsModifierKey(virtualKey)) {
-                if (state.ModifierAlone) LoseCapture(state);
-                state.ModifierAlone = 0;
-            }
-            NoteCaret(state, platform);
-        }
+        if (!IsPassedOver(key)) result = Dispatch(state, platform, key);
+        else if (key.Arriving && key.Release) OnRelease(state, platform, key);
     }
-    if (arriving && !TypeAheadIdle(state.TypeAhead)) ReplayHeldKeys(state, platform);
+    if (key.Arriving && !TypeAheadIdle(state.TypeAhead)) ReplayHeldKeys(state, platform);
     state.BusyFlag = 0;
     return result;
 }

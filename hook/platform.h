@@ -94,11 +94,12 @@ struct HookPlatform {
     // and the Caps Lock toggle, as kShiftHeld... bits.
     uint8_t (*Modifiers)(void* context);
     // The characters just before and just after the insertion point of the
-    // focus window (the selection that a typed key replaces).
-    TextPeek (*PeekAroundCaret)(void* context, uint16_t* before, uint16_t* after);
+    // focus window, as FocusWindow gave it this event (the selection that a
+    // typed key replaces).
+    TextPeek (*PeekAroundCaret)(void* context, uintptr_t focus, uint16_t* before, uint16_t* after);
 
     // The selection read from the focus control itself, without the clipboard.
-    TextPeek (*ReadSelection)(void* context, SelectionRead* selection);
+    TextPeek (*ReadSelection)(void* context, uintptr_t focus, SelectionRead* selection);
     // Selects [start, end) in the focus control read above.
     void (*SelectRange)(void* context, uint32_t start, uint32_t end);
     // Keeps what the clipboard holds, to be put back by RestoreClipboard.
@@ -166,11 +167,11 @@ inline int16_t KeyScan(const HookPlatform& platform, char character) {
     return platform.KeyScan(platform.Context, character);
 }
 inline uint8_t Modifiers(const HookPlatform& platform) { return platform.Modifiers(platform.Context); }
-inline TextPeek PeekAroundCaret(const HookPlatform& platform, uint16_t* before, uint16_t* after) {
-    return platform.PeekAroundCaret(platform.Context, before, after);
+inline TextPeek PeekAroundCaret(const HookPlatform& platform, uintptr_t focus, uint16_t* before, uint16_t* after) {
+    return platform.PeekAroundCaret(platform.Context, focus, before, after);
 }
-inline TextPeek ReadSelection(const HookPlatform& platform, SelectionRead* selection) {
-    return platform.ReadSelection(platform.Context, selection);
+inline TextPeek ReadSelection(const HookPlatform& platform, uintptr_t focus, SelectionRead* selection) {
+    return platform.ReadSelection(platform.Context, focus, selection);
 }
 inline void SelectRange(const HookPlatform& platform, uint32_t start, uint32_t end) {
     platform.SelectRange(platform.Context, start, end);

@@ -2,24 +2,19 @@
 
 namespace {
 
-constexpr uintptr_t kReleaseBit = 0x80000000u;
-constexpr uintptr_t kExtendedBit = 0x01000000u;
 // kVkPacket, a character without a key: its lParam carries the character instead of a
 // scan code and the release bit, and it cannot be typed again from its key
 // event. kVkQueueMark, the mark before a question, is the release of a key
 // no keyboard has; the hook discards it whenever it comes back.
 
-bool IsRelease(intptr_t lParam) { return (static_cast<uintptr_t>(lParam) & kReleaseBit) != 0; }
-uintptr_t ScanCode(intptr_t lParam) { return (static_cast<uintptr_t>(lParam) >> 16) & 0xFF; }
-
 // Is this event the oldest key sent? The hook synthesises every key with
 // scan code 0, which a keyboard never sends: that tells a result's key from
 // the same key typed again by the user.
-bool IsOldestSent(const TypeAheadRecord& record, uint32_t virtualKey, intptr_t lParam) {
+bool IsOldestSent(const TypeAheadRecord& record, const KeyStroke& key) {
     const SentKey& oldest = record.Sent[record.SentFirst];
-    if (oldest.VirtualKey != virtualKey) return false;
-    if (virtualKey == kVkPacket) return true;
-    return ScanCode(lParam) == 0 && (oldest.Release != 0) == IsRelease(lParam);
+    if (oldest.VirtualKey != key.VirtualKey) return false;
+    if (key.VirtualKey == kVkPacket) return true;
+    return !key.FromKeyboard && (oldest.Release != 0) == key.Release;
 }
 
 bool CanTypeAgain(uint32_t virtualKey) { return virtualKey != 0 && virtualKey < 0xFF && virtualKey != kVkPacket; }
@@ -84,11 +79,11 @@ void ReplayUpToTheEuroKey(HookState& state, const HookPlatform& platform) {
     SendBatch(record, platform);
 }
 
-void Hold(TypeAheadRecord& record, uint32_t virtualKey, intptr_t lParam) {
-    HeldKey& key = record.Held[(record.HeldFirst + record.HeldCount) % kHeldKeyCapacity];
-    key.VirtualKey = static_cast<uint8_t>(virtualKey);
-    key.Extended = (static_cast<uintptr_t>(lParam) & kExtendedBit) != 0;
-    key.Release = IsRelease(lParam);
+void Hold(TypeAheadRecord& record, const KeyStroke& key) {
+    HeldKey& held = record.Held[(record.HeldFirst + record.HeldCount) % kHeldKeyCapacity];
+    held.VirtualKey = static_cast<uint8_t>(key.VirtualKey);
+    held.Extended = key.Extended;
+    held.Release = key.Release;
     ++record.HeldCount;
 }
 
@@ -124,11 +119,11 @@ void MarkQueueBeforeQuestion(HookState& state, const HookPlatform& platform) {
     state.TypeAhead.Asking = 1;
 }
 
-bool HoldAheadOfQuestion(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
+bool HoldAheadOfQuestion(HookState& state, const HookPlatform& platform, const KeyStroke& key) {
     TypeAheadRecord& record = state.TypeAhead;
-    if (record.Asking == 0 || !CanTypeAgain(virtualKey) || record.HeldCount == kHeldKeyCapacity) return false;
+    if (record.Asking == 0 || !CanTypeAgain(key.VirtualKey) || record.HeldCount == kHeldKeyCapacity) return false;
     const uint32_t now = Milliseconds(platform);
-    if (record.Asking == 1 && virtualKey == kVkQueueMark && IsRelease(lParam) && ScanCode(lParam) == 0) {
+    if (record.Asking == 1 && key.VirtualKey == kVkQueueMark && key.Release && !key.FromKeyboard) {
         // The mark was the latest key sent: whatever was sent before it and
         // has not come back never will.
         ForgetSent(record);
@@ -141,21 +136,21 @@ bool HoldAheadOfQuestion(HookState& state, const HookPlatform& platform, uint32_
     // box runs), and the release of a key whose press is held, so that no
     // key stays down.
     if (record.Asking == 2) {
-        if (IsRelease(lParam) ? !LatestHeldIsPress(record, virtualKey) : now - record.LastHeldMs >= kQuestionGraceMs)
+        if (key.Release ? !LatestHeldIsPress(record, key.VirtualKey) : now - record.LastHeldMs >= kQuestionGraceMs)
             return false;
     }
-    if (!IsRelease(lParam)) record.LastHeldMs = now;
-    Hold(record, virtualKey, lParam);
+    if (!key.Release) record.LastHeldMs = now;
+    Hold(record, key);
     return true;
 }
 
-bool HoldTypedAhead(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam) {
+bool HoldTypedAhead(HookState& state, const HookPlatform& platform, const KeyStroke& key) {
     TypeAheadRecord& record = state.TypeAhead;
     if (record.SentCount == 0 && record.HeldCount == 0) return false;
     const uint32_t now = Milliseconds(platform);
     if (record.SentOverflow) ForgetSent(record);
     // A key sent is never late, however long the application took.
-    if (record.SentCount > 0 && IsOldestSent(record, virtualKey, lParam)) return TakeOldestSent(record, platform, now);
+    if (record.SentCount > 0 && IsOldestSent(record, key)) return TakeOldestSent(record, platform, now);
     // A batch arrives whole and in order: once part of it came back, any
     // other key means the rest never will (another program took it).
     while (record.SentCount > 0 && record.Sent[record.SentFirst].Starts == kContinuesBatch) {
@@ -170,14 +165,14 @@ bool HoldTypedAhead(HookState& state, const HookPlatform& platform, uint32_t vir
     // Held keys came before this one: they are typed again first.
     if (record.SentCount == 0) ReplayUpToTheEuroKey(state, platform);
     if (record.SentCount == 0) return false;
-    if (IsOldestSent(record, virtualKey, lParam)) return TakeOldestSent(record, platform, now);
-    if (!CanTypeAgain(virtualKey)) return false;
+    if (IsOldestSent(record, key)) return TakeOldestSent(record, platform, now);
+    if (!CanTypeAgain(key.VirtualKey)) return false;
     if (record.HeldCount == kHeldKeyCapacity) {
         // No room: stop waiting and type the oldest held keys again now.
         ForgetSent(record);
         ReplayUpToTheEuroKey(state, platform);
     }
-    Hold(record, virtualKey, lParam);
+    Hold(record, key);
     return true;
 }
 

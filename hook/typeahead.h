@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "hook/hook_state.h"
+#include "hook/key_stroke.h"
 #include "hook/platform.h"
 #include "shared/virtual_keys.h"
 
@@ -32,14 +33,14 @@ inline bool TypeAheadIdle(const TypeAheadRecord& record) {
 // before the box appeared, which is held and must be discarded like the
 // mark itself; the keys after it answer the box.
 void MarkQueueBeforeQuestion(HookState& state, const HookPlatform& platform);
-bool HoldAheadOfQuestion(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam);
+bool HoldAheadOfQuestion(HookState& state, const HookPlatform& platform, const KeyStroke& key);
 
 // Called for each event the hook may act on, before anything else acts on
 // it. True when the event is a key typed ahead of keys still on their way:
 // it is held back and must be discarded. False when it is to be acted on as
 // usual (a synthesised key coming back, or any key while nothing is on its
 // way).
-bool HoldTypedAhead(HookState& state, const HookPlatform& platform, uint32_t virtualKey, intptr_t lParam);
+bool HoldTypedAhead(HookState& state, const HookPlatform& platform, const KeyStroke& key);
 
 // Called at the end of each event that was acted on: once nothing is on its
 // way, types the held keys again, up to and including the next euro key

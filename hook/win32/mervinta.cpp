@@ -169,8 +169,8 @@ bool IsEditClass(HWND window) {
 // calls of its window procedure. Edit and rich edit controls count the
 // caret in characters of the line that EM_GETLINE copies.
 // Not inlined: PeekAroundCaret reads the same.
-__attribute__((noinline)) TextPeek ReadSelection(void*, SelectionRead* selection) {
-    HWND focus = GetFocus();
+__attribute__((noinline)) TextPeek ReadSelection(void*, uintptr_t window, SelectionRead* selection) {
+    HWND focus = reinterpret_cast<HWND>(window);
     if (focus == nullptr || !IsEditClass(focus)) return TextPeek::Unreadable;
     DWORD start = 0;
     DWORD end = 0;
@@ -200,9 +200,9 @@ __attribute__((noinline)) TextPeek ReadSelection(void*, SelectionRead* selection
     return TextPeek::Read;
 }
 
-TextPeek PeekAroundCaret(void* context, uint16_t* before, uint16_t* after) {
+TextPeek PeekAroundCaret(void* context, uintptr_t focus, uint16_t* before, uint16_t* after) {
     SelectionRead selection;
-    const TextPeek peek = ReadSelection(context, &selection);
+    const TextPeek peek = ReadSelection(context, focus, &selection);
     if (peek == TextPeek::Read) {
         *before = selection.Before;
         *after = selection.After;

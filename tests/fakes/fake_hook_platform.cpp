@@ -122,9 +122,12 @@ uint8_t Modifiers(void* context) {
     return static_cast<uint8_t>(system.Held | (system.CapsLock ? kCapsLockOn : 0));
 }
 
-TextPeek PeekAroundCaret(void* context, uint16_t* before, uint16_t* after) {
+// Only the focus window's text can be read: a focus window kept from another
+// moment is some other window.
+TextPeek PeekAroundCaret(void* context, uintptr_t focus, uint16_t* before, uint16_t* after) {
     FakeHookSystem& system = SystemOf(context);
     system.Calls.push_back("PeekAroundCaret");
+    if (focus != system.Focus) return TextPeek::Unreadable;
     if (system.Peek == TextPeek::Read) {
         *before = system.CharacterBefore;
         *after = system.CharacterAfter;
@@ -132,9 +135,10 @@ TextPeek PeekAroundCaret(void* context, uint16_t* before, uint16_t* after) {
     return system.Peek;
 }
 
-TextPeek ReadSelection(void* context, SelectionRead* selection) {
+TextPeek ReadSelection(void* context, uintptr_t focus, SelectionRead* selection) {
     FakeHookSystem& system = SystemOf(context);
     system.Calls.push_back("ReadSelection");
+    if (focus != system.Focus) return TextPeek::Unreadable;
     if (system.Peek != TextPeek::Read) return system.Peek;
     const std::string& text = system.ControlText;
     const std::size_t start = std::min<std::size_t>(system.SelectionStart, text.size());

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // the caret, and nothing is inserted there.
     const bool lost = state.Amount.Lost != 0;
     state.BusyFlag = 1;  // as the frame sets it around the capture
-    const int32_t result = ClipboardCapture(state, platform);
+    const int32_t result = ClipboardCapture(state, platform, system.Focus);
     Require(result == (lost || reading == ClipboardReading::NotAnAmount ? 0 : 1));
     Require(!system.ClipboardOpen);
     // Emptied exactly when a result was typed; kept otherwise, as it was.

@@ -243,7 +243,7 @@ TEST(Capture, AMousePressKeepsTheAmountOnlyWithTheCaretWhereItWas) {
         FakeHookSystem system;
         const HookPlatform platform = MakeFakeHookPlatform(system);
         HookState state = InitialHookState();
-        FollowCaret(state, platform);
+        FollowCaret(state, platform, system.Focus);
         OnDigit(state, '1');
         OnDigit(state, '2');
         system.Caret = {0x1234, 2, 0};
@@ -252,7 +252,7 @@ TEST(Capture, AMousePressKeepsTheAmountOnlyWithTheCaretWhereItWas) {
         system.HasCaret = c.HasCaret;
         system.Caret = {0x1234, c.CaretX, 0};
         system.Focus = c.Focus;
-        FollowCaret(state, platform);
+        FollowCaret(state, platform, system.Focus);
         EXPECT_EQ(state.Amount.KeyCount, c.KeyCount);
         EXPECT_EQ(state.Amount.Lost, 0);
         EXPECT_EQ(state.MousePressed, 0);

@@ -237,6 +237,32 @@ TEST_F(FrameTest, ANestedCallFromTheNextHookOnlyPassesOn) {
     }
 }
 
+// Each question to the system costs a round trip under Wine: one key event
+// asks each at most once, and a key that cannot start an amount asks no
+// focus while nothing is captured.
+TEST_F(FrameTest, OneKeyEventAsksTheSystemEachThingAtMostOnce) {
+    struct Step {
+        uint32_t VirtualKey;
+        uint8_t Held;
+        bool AsksFocus;
+    };
+    const Step steps[] = {
+        {0x20, 0, false}, {'A', 0, false},  {'A', kControlHeld, true},   {'1', 0, true},
+        {'2', 0, true},   {0xBC, 0, true},  {0x08, 0, true},             {0x08, kControlHeld, true},
+        {'3', 0, true},   {0x20, 0, true},  {0x25, kShiftHeld, true},    {'7', 0, true},
+    };
+    system.Peek = TextPeek::Read;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.VirtualKey);
+        system.Held = step.Held;
+        system.Calls.clear();
+        Press(step.VirtualKey);
+        for (const char* question : {"FocusWindow", "Modifiers", "KeyCharacter", "PeekAroundCaret", "CaretPosition"})
+            EXPECT_LE(std::count(system.Calls.begin(), system.Calls.end(), question), 1) << question;
+        EXPECT_EQ(std::count(system.Calls.begin(), system.Calls.end(), "FocusWindow"), step.AsksFocus ? 1 : 0);
+    }
+}
+
 TEST_F(FrameTest, BeforeTheInitialSettingsAZeroEuroKeyConvertsNothing) {
     std::memset(system.Block, 0, sizeof system.Block);
     PressAll({'1', '0', '0'});
