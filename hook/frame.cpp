@@ -57,7 +57,9 @@ int32_t ActOnKey(HookState& state, const HookPlatform& platform, KeyStroke& key)
     const bool modifierPress = IsModifierKey(key.VirtualKey) && key.FromKeyboard;
     state.ModifierAlone = modifierPress ? 1 : 0;
     if (modifierPress) return 0;
-    key.Modifiers = Modifiers(platform);
+    // A silent key loses the capture and makes no selection whatever is held
+    // with it: the modifiers are asked only for the other keys.
+    if (!IsSilentKey(key.VirtualKey) || key.EuroKey) key.Modifiers = Modifiers(platform);
     if (IsNumberKey(key.VirtualKey)) key.Typed = MeaningOfKey(platform, key.VirtualKey, key.Modifiers);
     const bool pressed = NoteSelectionKey(state, platform, key);
     if (key.VirtualKey == kVkBack) {

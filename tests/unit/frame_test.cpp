@@ -261,6 +261,12 @@ TEST_F(FrameTest, OneKeyEventAsksTheSystemEachThingAtMostOnce) {
             EXPECT_LE(std::count(system.Calls.begin(), system.Calls.end(), question), 1) << question;
         EXPECT_EQ(std::count(system.Calls.begin(), system.Calls.end(), "FocusWindow"), step.AsksFocus ? 1 : 0);
     }
+    // Delete loses the capture whatever is held: nothing held is asked.
+    system.Held = kControlHeld;
+    system.Calls.clear();
+    Press(kVkDelete);
+    EXPECT_EQ(std::count(system.Calls.begin(), system.Calls.end(), "Modifiers"), 0);
+    EXPECT_EQ(state.Amount.Lost, 1);
 }
 
 TEST_F(FrameTest, BeforeTheInitialSettingsAZeroEuroKeyConvertsNothing) {
