@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "hook/capture.h"
-#include "hook/frame.h"
+#include "hook/key_handler.h"
 #include "hook/hook_state.h"
 #include "hook/platform.h"
 #include "shared/virtual_keys.h"
@@ -57,8 +57,8 @@ int16_t UsKeyScan(void*, char character) {  // digits unshifted on the main row,
     return character == ',' ? 0xBC : character == '.' ? 0xBE : -1;
 }
 uint8_t NoModifiers(void*) { return 0; }
-TextPeek NothingReadable(void*, uintptr_t, uint16_t*, uint16_t*) { return TextPeek::Unreadable; }
-TextPeek NoSelection(void*, uintptr_t, SelectionRead*) { return TextPeek::Unreadable; }
+TextPeek NothingReadable(void*, uintptr_t, uint16_t*, uint16_t*) { return TextPeek::NoEditControl; }
+TextPeek NoSelection(void*, uintptr_t, SelectionRead*) { return TextPeek::NoEditControl; }
 void SelectNothing(void*, uint32_t, uint32_t) {}
 bool NothingToKeep(void*) { return true; }
 bool NothingChanged(void*) { return false; }

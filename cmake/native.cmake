@@ -33,7 +33,7 @@ target_include_directories(kambrelix_helper PUBLIC ${CMAKE_SOURCE_DIR})
 
 kambrelix_sources(UNIT_TEST_SOURCES tests/unit
   capture_test.cpp clipboard_test.cpp controller_build_check_test.cpp controller_commands_test.cpp controller_helper_watch_test.cpp controller_rates_download_test.cpp controller_startup_test.cpp
-  controller_user_rate_test.cpp convert_test.cpp editor_model_test.cpp frame_test.cpp headers_together_test.cpp
+  controller_user_rate_test.cpp convert_test.cpp editor_model_test.cpp key_handler_test.cpp headers_together_test.cpp
   helper_command_line_test.cpp helper_thread_hooks_test.cpp resource_images_test.cpp settings_block_test.cpp typeahead_test.cpp typing_test.cpp)
 kambrelix_sources(FAKE_SOURCES tests/fakes fake_controller_platform.cpp fake_hook_platform.cpp key_text.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES} ${FAKE_SOURCES})

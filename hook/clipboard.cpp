@@ -2,6 +2,7 @@
 
 #include "hook/capture.h"
 #include "hook/convert.h"
+#include "hook/key_classes.h"
 #include "hook/typing.h"
 
 namespace {
@@ -125,8 +126,8 @@ ClipboardReading ParseClipboardText(HookState& state, const char* rawText, std::
     for (std::size_t g = 0; g < integerGroups; ++g)
         for (std::size_t i = 0; i < groupLength[g]; ++i) state.Amount.Slots[slot++] = text[groupStart[g] + i];
     if (integerGroups < groups) {
-        state.Amount.Slots[16] = text[groupStart[last]];
-        state.Amount.Slots[17] = groupLength[last] == 2 ? text[groupStart[last] + 1] : kZeroDigit;
+        state.Amount.Slots[kTenthsSlot] = text[groupStart[last]];
+        state.Amount.Slots[kHundredthsSlot] = groupLength[last] == 2 ? text[groupStart[last] + 1] : kZeroDigit;
     }
     return ClipboardReading::Amount;
 }
@@ -155,9 +156,6 @@ const NationalCurrency kNationalCurrencies[] = {
     {CurrencyName("HRK"), 0, 1000, 753450}, {CurrencyName("BGN"), 0, 1000, 195583},
 };
 // clang-format on
-
-// The page keys, End, Home and the arrows.
-bool IsMovingKey(uint32_t virtualKey) { return virtualKey >= 0x21 && virtualKey <= 0x28; }
 
 // The 8-bit text the reading takes: code page 1252's euro sign, Latin-1 for
 // the rest of the first 256, and for anything else (a zero included) a
@@ -274,7 +272,7 @@ int32_t ThroughClipboard(HookState& state, const HookPlatform& platform, bool us
 }  // namespace
 
 uint32_t SourceCurrency(const SettingsSnapshot& settings) {
-    if (settings.ConversionCode >= 10) return CurrencyName("EUR");
+    if (settings.ConversionCode >= kFirstFromEuroCode) return CurrencyName("EUR");
     for (const NationalCurrency& national : kNationalCurrencies)
         if (settings.ConversionCode == national.ConversionCode && settings.Scale == national.Scale &&
             settings.Rate == national.Rate)
@@ -284,7 +282,7 @@ uint32_t SourceCurrency(const SettingsSnapshot& settings) {
 
 bool NoteSelectionKey(HookState& state, const HookPlatform& platform, KeyStroke& key) {
     const bool pressed = state.SelectionPressed != 0;
-    const bool selects = pressed || ((key.Modifiers & kShiftHeld) != 0 && IsMovingKey(key.VirtualKey)) ||
+    const bool selects = pressed || ((key.Modifiers & kShiftHeld) != 0 && IsCaretMoveKey(key.VirtualKey)) ||
                          ((key.Modifiers & kControlHeld) != 0 && key.VirtualKey == 'A');
     state.SelectionPressed = 0;
     if (selects) state.SelectionWindow = FocusOf(key, platform);
@@ -296,7 +294,7 @@ SelectionSeen SelectionBesideTypedAmount(const HookPlatform& platform, uintptr_t
     SelectionRead selection{};
     const TextPeek peek = ReadSelection(platform, focus, &selection);
     if (peek == TextPeek::Read && selection.Start != selection.End) return SelectionSeen::Some;
-    if (peek != TextPeek::Unreadable || !pressed) return SelectionSeen::None;
+    if (peek != TextPeek::NoEditControl || !pressed) return SelectionSeen::None;
     // A copy tells whether anything is selected; the clipboard goes back at once.
     if (!SaveClipboard(platform)) return SelectionSeen::CannotTell;
     CopySelection(platform);
@@ -314,9 +312,9 @@ int32_t ClipboardCapture(HookState& state, const HookPlatform& platform, uintptr
     switch (ReadSelection(platform, focus, &selection)) {
         case TextPeek::Read:
             return FromReadableControl(state, platform, selection, userSelection);
-        case TextPeek::Unknown:
+        case TextPeek::ReadFailed:
             return 0;
-        case TextPeek::Unreadable:
+        case TextPeek::NoEditControl:
             break;
     }
     return ThroughClipboard(state, platform, userSelection);

@@ -1,11 +1,11 @@
 #include "hook/convert.h"
 
 #include "hook/capture.h"
+#include "hook/key_classes.h"
 #include "hook/wide_math.h"
 
 namespace {
 
-constexpr uint8_t kKeypadZero = 0x60;
 // The result has 16 integer slots.
 constexpr uint64_t kWholePartLimit = 10000000000000000ULL;  // 10^16
 
@@ -19,7 +19,9 @@ uint32_t RoundedCents(uint32_t remainder, uint32_t divisor) {
 
 }  // namespace
 
-uint8_t DIGITVALUE(uint8_t keyCode) { return static_cast<uint8_t>(keyCode <= 0x39 ? keyCode - 0x30 : keyCode - 0x60); }
+uint8_t DIGITVALUE(uint8_t keyCode) {
+    return static_cast<uint8_t>(keyCode <= kVk0 + 9 ? keyCode - kVk0 : keyCode - kVkNumpad0);
+}
 
 void ADDDIGIT(HookState& state, uint8_t value, uint16_t power) {
     uint64_t term = value;
@@ -37,10 +39,10 @@ bool CONVERTAMOUNT(HookState& state) {
     if (settings.Scale < 1 || settings.Rate < 1) return false;
     const uint32_t scale = static_cast<uint32_t>(settings.Scale);
     const uint32_t rate = static_cast<uint32_t>(settings.Rate);
-    const bool withCents = code < 16;
+    const bool withCents = code < kFirstWithoutCentsCode;
     // Out of euro with cents the controller publishes only multiples of 100
     // (10^6 to 10^8); any other Scale there was not written by it.
-    if (code >= 10 && withCents && scale % 100 != 0) return false;
+    if (code >= kFirstFromEuroCode && withCents && scale % 100 != 0) return false;
     uint16_t power = 0;
     for (int position = kSlotCount - 1; position >= 0; --position) {
         const uint8_t slot = amount.Slots[position];
@@ -55,7 +57,7 @@ bool CONVERTAMOUNT(HookState& state) {
     uint64_t whole = 0;
     uint32_t remainder = 0;
     uint32_t cents = 0;
-    if (code < 10) {
+    if (code < kFirstFromEuroCode) {
         if (!WideDivide(WideMultiply(amountValue, scale), rate, &whole, &remainder)) return false;
         cents = RoundedCents(remainder, rate);
     } else {
@@ -74,11 +76,11 @@ bool CONVERTAMOUNT(HookState& state) {
     if (whole >= kWholePartLimit) return false;
 
     for (int position = 0; position < kIntegerSlotCount; ++position) amount.Slots[position] = 0;
-    amount.Slots[16] = static_cast<uint8_t>(kKeypadZero + cents / 10);
-    amount.Slots[17] = static_cast<uint8_t>(kKeypadZero + cents % 10);
-    int position = kIntegerSlotCount - 1;
+    amount.Slots[kTenthsSlot] = static_cast<uint8_t>(kVkNumpad0 + cents / 10);
+    amount.Slots[kHundredthsSlot] = static_cast<uint8_t>(kVkNumpad0 + cents % 10);
+    int position = kUnitsSlot;
     for (;;) {
-        amount.Slots[position] = static_cast<uint8_t>(kKeypadZero + whole % 10);
+        amount.Slots[position] = static_cast<uint8_t>(kVkNumpad0 + whole % 10);
         whole /= 10;
         if (position == 0 || whole == 0) break;
         --position;

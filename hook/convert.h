@@ -6,6 +6,11 @@
 
 #include "hook/hook_state.h"
 
+// The conversion codes: below kFirstFromEuroCode into euro, from it on out
+// of euro; from kFirstWithoutCentsCode on, a result without cents.
+inline constexpr uint8_t kFirstFromEuroCode = 10;
+inline constexpr uint8_t kFirstWithoutCentsCode = 16;
+
 uint8_t DIGITVALUE(uint8_t keyCode);
 // Adds value * 10^power to AmountAccumulator.
 void ADDDIGIT(HookState& state, uint8_t value, uint16_t power);

@@ -7,7 +7,7 @@ HookState InitialHookState() {
     for (std::size_t i = 0; i < kConfirmTextSize; ++i) state.ConfirmText[i] = kConfirmTextAtRest[i];
     state.Settings = kDefaultSnapshot;
     state.BusyFlag = 0;
-    state.FirstDigit = 15;
+    state.FirstDigit = kUnitsSlot;
     RESETCAPTURE(state);
     return state;
 }

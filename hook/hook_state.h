@@ -7,13 +7,19 @@
 
 #include "hook/platform.h"
 #include "shared/settings_block.h"
+#include "shared/virtual_keys.h"
 
 inline constexpr int kSlotCount = 18;  // 16 integer slots, then 2 decimal slots
 inline constexpr int kIntegerSlotCount = 16;
+inline constexpr int kUnitsSlot = kIntegerSlotCount - 1;  // the last integer slot
 inline constexpr int kFirstDecimalSlot = 16;
+inline constexpr int kTenthsSlot = kFirstDecimalSlot;
+inline constexpr int kHundredthsSlot = kFirstDecimalSlot + 1;
 inline constexpr uint8_t kEmptySlot = 0xFF;
 inline constexpr uint8_t kNoPosition = 0xFF;  // SavedPosition "none"
-inline constexpr uint8_t kZeroDigit = 0x30;   // an untyped decimal slot reads as 0
+// The main-row 0 key: the slots hold digit keys, 0x30..0x39 or, for the
+// keypad, kVkNumpad0..0x69. An untyped decimal slot reads as 0.
+inline constexpr uint8_t kZeroDigit = kVk0;
 
 // The capture buffer. Slots 0..15 are the integer slots, 16 and 17 the
 // decimal slots (tenths, hundredths); they form one sequence, so a digit
@@ -76,7 +82,7 @@ struct TypeAheadRecord {
     uint16_t SentFirst;
     uint16_t SentCount;
     uint8_t SentOverflow;            // a key could not be recorded: the record no longer tells ours from the user's
-    HeldKey Held[kHeldKeyCapacity];  // ring: keys held back, in the order they came
+    HeldKey HeldKeys[kHeldKeyCapacity];  // ring: keys held back, in the order they came
     uint16_t HeldFirst;
     uint16_t HeldCount;
     uint32_t LastProgressMs;  // when the oldest sent key was sent, or the latest one came back
@@ -94,7 +100,7 @@ struct HookState {
     uint8_t FirstDigit;
     char ConfirmText[kConfirmTextSize];
     SettingsSnapshot Settings;
-    uint8_t BusyFlag;
+    uint8_t BusyFlag;  // the re-entrance guard: 1 while an event of this process is acted on
     // Set only in the process that installed the hook: the controller's own
     // windows (the rate dialog's edit box among them) are never converted in.
     uint8_t InInstallingProcess;

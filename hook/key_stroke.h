@@ -6,20 +6,8 @@
 
 #include <cstdint>
 
+#include "hook/key_meaning.h"
 #include "hook/platform.h"
-
-// What a digit or decimal key types in the keyboard layout in force with the
-// modifiers held now.
-enum class KeyMeaning : uint8_t {
-    Digit,
-    Decimal,
-    Other,    // some other character: a boundary, like a letter
-    Unknown,  // may or may not be a digit: the capture cannot follow it
-};
-struct TypedKey {
-    KeyMeaning Meaning;
-    uint8_t Digit;  // 0..9 for KeyMeaning::Digit
-};
 
 // Virtual-key codes fit in a byte; a wider wParam is no key at all, and this
 // value matches none of the keys the hook looks for.
@@ -34,8 +22,9 @@ struct KeyStroke {
     bool FromKeyboard;  // a scan code: keys the hook and other programs synthesise carry 0
     bool Extended;
     // Asked of the system for a key acted on. The euro key as the settings
-    // and the layout in force make it; the modifiers held (kShiftHeld...);
-    // for a digit or decimal key, what it types with them.
+    // and the layout in force make it; the modifiers held (kShiftHeld...),
+    // left 0 for a silent key, which they cannot change; for a digit or
+    // decimal key, what it types with them.
     bool EuroKey;
     uint8_t Modifiers;
     TypedKey Typed;

@@ -24,9 +24,9 @@ inline constexpr uint8_t kRightAltHeld = 32;  // with kAltHeld
 
 // What HookPlatform::PeekAroundCaret could learn.
 enum class TextPeek : uint8_t {
-    Unreadable,  // the focus window is no edit or rich edit control of this thread
-    Read,        // the characters were read; 0 at an edge of the line
-    Unknown,     // such a control, but the character could not be read
+    NoEditControl,  // the focus window is no edit or rich edit control of this thread: nothing to read
+    Read,           // the characters were read; 0 at an edge of the line
+    ReadFailed,     // such a control, but the characters could not be read
 };
 
 // The selection of the focus window as an edit or rich edit control gives it.

@@ -1,5 +1,7 @@
 #include "hook/typeahead.h"
 
+#include "hook/send_keys.h"
+
 namespace {
 
 // kVkPacket, a character without a key: its lParam carries the character instead of a
@@ -18,24 +20,6 @@ bool IsOldestSent(const TypeAheadRecord& record, const KeyStroke& key) {
 }
 
 bool CanTypeAgain(uint32_t virtualKey) { return virtualKey != 0 && virtualKey < 0xFF && virtualKey != kVkPacket; }
-
-void RecordSent(TypeAheadRecord& record, const HookPlatform& platform, uint8_t virtualKey, bool release,
-                uint8_t starts) {
-    if (record.SentCount == kSentKeyCapacity) {
-        record.SentOverflow = 1;
-        return;
-    }
-    if (record.SentCount == 0) record.LastProgressMs = Milliseconds(platform);
-    record.Sent[(record.SentFirst + record.SentCount) % kSentKeyCapacity] = {
-        virtualKey, static_cast<uint8_t>(release), record.BatchOpen ? kContinuesBatch : starts};
-    record.BatchOpen = 1;
-    ++record.SentCount;
-}
-
-void SendBatch(TypeAheadRecord& record, const HookPlatform& platform) {
-    SendComposed(platform);
-    record.BatchOpen = 0;
-}
 
 // The oldest sent key has come back: true when it is to be dropped, a press
 // of a result whose window no longer has the keyboard. Releases always pass,
@@ -69,18 +53,17 @@ void ForgetSent(TypeAheadRecord& record) {
 void ReplayUpToTheEuroKey(HookState& state, const HookPlatform& platform) {
     TypeAheadRecord& record = state.TypeAhead;
     while (record.HeldCount > 0) {
-        const HeldKey key = record.Held[record.HeldFirst];
+        const HeldKey key = record.HeldKeys[record.HeldFirst];
         record.HeldFirst = static_cast<uint16_t>((record.HeldFirst + 1) % kHeldKeyCapacity);
         --record.HeldCount;
-        RecordSent(record, platform, key.VirtualKey, key.Release != 0, kStartsReplay);
-        ReplayKey(platform, key.VirtualKey, key.Extended != 0, key.Release != 0);
+        SendAgain(record, platform, key);
         if (!key.Release && key.VirtualKey == state.Settings.EuroKey) break;
     }
     SendBatch(record, platform);
 }
 
 void Hold(TypeAheadRecord& record, const KeyStroke& key) {
-    HeldKey& held = record.Held[(record.HeldFirst + record.HeldCount) % kHeldKeyCapacity];
+    HeldKey& held = record.HeldKeys[(record.HeldFirst + record.HeldCount) % kHeldKeyCapacity];
     held.VirtualKey = static_cast<uint8_t>(key.VirtualKey);
     held.Extended = key.Extended;
     held.Release = key.Release;
@@ -89,7 +72,7 @@ void Hold(TypeAheadRecord& record, const KeyStroke& key) {
 
 bool LatestHeldIsPress(const TypeAheadRecord& record, uint32_t virtualKey) {
     for (int i = record.HeldCount - 1; i >= 0; --i) {
-        const HeldKey& key = record.Held[(record.HeldFirst + i) % kHeldKeyCapacity];
+        const HeldKey& key = record.HeldKeys[(record.HeldFirst + i) % kHeldKeyCapacity];
         if (key.VirtualKey == virtualKey) return key.Release == 0;
     }
     return false;
@@ -97,24 +80,8 @@ bool LatestHeldIsPress(const TypeAheadRecord& record, uint32_t virtualKey) {
 
 }  // namespace
 
-void SendKey(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release) {
-    RecordSent(state.TypeAhead, platform, virtualKey, release, kStartsResult);
-    KeyEvent(platform, virtualKey, release);
-}
-
-void SendCharacter(HookState& state, const HookPlatform& platform, uint16_t character, bool release) {
-    RecordSent(state.TypeAhead, platform, kVkPacket, release, kStartsResult);
-    CharacterEvent(platform, character, release);
-}
-
-void SendResult(HookState& state, const HookPlatform& platform, uintptr_t window) {
-    state.TypeAhead.ResultWindow = window;
-    SendBatch(state.TypeAhead, platform);
-}
-
 void MarkQueueBeforeQuestion(HookState& state, const HookPlatform& platform) {
-    RecordSent(state.TypeAhead, platform, kVkQueueMark, true, kStartsReplay);
-    KeyEvent(platform, kVkQueueMark, true);
+    SendQueueMark(state.TypeAhead, platform);
     SendBatch(state.TypeAhead, platform);
     state.TypeAhead.Asking = 1;
 }

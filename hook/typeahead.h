@@ -9,19 +9,8 @@
 #include "hook/platform.h"
 #include "shared/virtual_keys.h"
 
-// Every key event the hook synthesises goes through here: it is recorded as
-// expected back, with the virtual-key code it will come back with, then
-// sent through the seam.
-void SendKey(HookState& state, const HookPlatform& platform, uint8_t virtualKey, bool release);
-// The same for a character sent without a key: it comes back as VK_PACKET.
-void SendCharacter(HookState& state, const HookPlatform& platform, uint16_t character, bool release);
-// Sends the result composed by the calls above in one go, typed into the
-// window: if that window loses the keyboard while the keys come back, the
-// rest of the result's presses are dropped, so nothing lands elsewhere.
-void SendResult(HookState& state, const HookPlatform& platform, uintptr_t window);
-
 // Nothing on its way, nothing held, nothing lost: then neither call below
-// has anything to do. True for nearly every key, so the frame tests it in
+// has anything to do. True for nearly every key, so the key handler tests it in
 // line and pays for the calls only around a typed result.
 inline bool TypeAheadIdle(const TypeAheadRecord& record) {
     return record.SentCount == 0 && record.HeldCount == 0 && record.SentOverflow == 0;

@@ -2,9 +2,13 @@
 
 #include "hook/capture.h"
 #include "hook/convert.h"
+#include "hook/send_keys.h"
 #include "hook/typeahead.h"
 
 namespace {
+
+// The character of a result's digit, which the slots hold as its keypad key.
+char DigitCharacter(uint8_t keypadKey) { return static_cast<char>('0' + keypadKey - kVkNumpad0); }
 
 void KeyDown(HookState& state, const HookPlatform& platform, uint8_t virtualKey) {
     SendKey(state, platform, virtualKey, false);
@@ -36,7 +40,7 @@ void TypeByKeyOrCharacter(HookState& state, const HookPlatform& platform, uint8_
 // keys move the caret, so the main-row key or the character types it.
 void TypeDigit(HookState& state, const HookPlatform& platform, uint8_t keypadKey, bool numLock) {
     if (numLock) return TAPKEY(state, platform, keypadKey);
-    const char digit = static_cast<char>('0' + keypadKey - kVkNumpad0);
+    const char digit = DigitCharacter(keypadKey);
     TypeByKeyOrCharacter(state, platform, static_cast<uint8_t>(digit), digit);
 }
 
@@ -55,7 +59,9 @@ void TypeSeparator(HookState& state, const HookPlatform& platform, uint8_t decim
     TypeByKeyOrCharacter(state, platform, kVkOemComma, ',');
 }
 
-uint8_t FirstDigitOf(const HookState& state) { return state.FirstDigit < kIntegerSlotCount ? state.FirstDigit : 15; }
+uint8_t FirstDigitOf(const HookState& state) {
+    return state.FirstDigit < kIntegerSlotCount ? state.FirstDigit : kUnitsSlot;
+}
 
 // Ctrl+Alt+E where the layout gives the euro sign with it; elsewhere (US,
 // UK, ...) those keys type nothing, and the sign goes as a character.
@@ -83,11 +89,11 @@ void FillConfirmText(HookState& state) {
     char* field = state.ConfirmText + kResultFieldOffset;
     std::size_t at = 0;
     for (int slot = FirstDigitOf(state); slot < kIntegerSlotCount; ++slot)
-        field[at++] = static_cast<char>(state.Amount.Slots[slot] - 0x30);
-    if (state.Settings.ConversionCode < 16) {
+        field[at++] = DigitCharacter(state.Amount.Slots[slot]);
+    if (state.Settings.ConversionCode < kFirstWithoutCentsCode) {
         field[at++] = ',';
-        field[at++] = static_cast<char>(state.Amount.Slots[16] - 0x30);
-        field[at++] = static_cast<char>(state.Amount.Slots[17] - 0x30);
+        field[at++] = DigitCharacter(state.Amount.Slots[kTenthsSlot]);
+        field[at++] = DigitCharacter(state.Amount.Slots[kHundredthsSlot]);
     }
 }
 
@@ -123,15 +129,15 @@ int32_t TypeResult(HookState& state, const HookPlatform& platform) {
     for (; state.Amount.KeyCount > 0; --state.Amount.KeyCount) TAPKEY(state, platform, kVkBack);
     for (int slot = FirstDigitOf(state); slot < kIntegerSlotCount; ++slot) {
         TypeDigit(state, platform, state.Amount.Slots[slot], numLock);
-        const int digitsAfter = 15 - slot;
+        const int digitsAfter = kUnitsSlot - slot;
         if (settings.SeparatorOn && digitsAfter > 0 && digitsAfter % 3 == 0) TAPKEY(state, platform, kVkSpace);
     }
-    if (settings.ConversionCode < 16) {
+    if (settings.ConversionCode < kFirstWithoutCentsCode) {
         TypeSeparator(state, platform, settings.DecimalKey, numLock);
-        TypeDigit(state, platform, state.Amount.Slots[16], numLock);
-        TypeDigit(state, platform, state.Amount.Slots[17], numLock);
+        TypeDigit(state, platform, state.Amount.Slots[kTenthsSlot], numLock);
+        TypeDigit(state, platform, state.Amount.Slots[kHundredthsSlot], numLock);
     }
-    if (settings.AppendSymbolOn && settings.ConversionCode < 10) {
+    if (settings.AppendSymbolOn && settings.ConversionCode < kFirstFromEuroCode) {
         TAPKEY(state, platform, kVkSpace);
         TypeEuroSign(state, platform);
     }

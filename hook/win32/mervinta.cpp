@@ -2,11 +2,18 @@
 // Win32. The decisions live in hook/*.cpp; this file only makes the calls.
 #include <windows.h>
 
-#include "hook/capture.h"
-#include "hook/frame.h"
+#include "hook/caret.h"
+#include "hook/key_handler.h"
 #include "hook/hook_state.h"
 #include "hook/platform.h"
 #include "shared/settings_block.h"
+#include "shared/virtual_keys.h"
+
+// The platform's values that the hook's logic states as its own numbers.
+static_assert(kHcNoRemove == HC_NOREMOVE && kReleaseFlag == uintptr_t{KF_UP} << kScanCodeShift &&
+              kExtendedKeyFlag == uintptr_t{KF_EXTENDED} << kScanCodeShift);
+static_assert(kVk0 == '0' && kVkLeftWindows == VK_LWIN && kVkRightWindows == VK_RWIN && kVkLeftControl == VK_LCONTROL &&
+              kVkRightMenu == VK_RMENU && VK_RCONTROL == kVkLeftControl + 1 && VK_LMENU == kVkLeftControl + 2);
 
 namespace {
 
@@ -158,7 +165,7 @@ uint8_t Modifiers(void*) {
 
 bool IsEditClass(HWND window) {
     wchar_t name[16];
-    const int length = GetClassNameW(window, name, 16);
+    const int length = GetClassNameW(window, name, sizeof name / sizeof name[0]);
     if (length == 4 && lstrcmpiW(name, L"Edit") == 0) return true;
     if (length < 8) return false;
     name[8] = L'\0';
@@ -171,13 +178,13 @@ bool IsEditClass(HWND window) {
 // Not inlined: PeekAroundCaret reads the same.
 __attribute__((noinline)) TextPeek ReadSelection(void*, uintptr_t window, SelectionRead* selection) {
     HWND focus = reinterpret_cast<HWND>(window);
-    if (focus == nullptr || !IsEditClass(focus)) return TextPeek::Unreadable;
+    if (focus == nullptr || !IsEditClass(focus)) return TextPeek::NoEditControl;
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const LRESULT line = SendMessageW(focus, EM_LINEFROMCHAR, start, 0);
     const LRESULT lineStart = SendMessageW(focus, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
-    if (line < 0 || lineStart < 0 || static_cast<DWORD>(lineStart) > start || end < start) return TextPeek::Unknown;
+    if (line < 0 || lineStart < 0 || static_cast<DWORD>(lineStart) > start || end < start) return TextPeek::ReadFailed;
     constexpr WORD kLineChars = 512;
     wchar_t text[kLineChars];
     text[0] = static_cast<wchar_t>(kLineChars);  // EM_GETLINE takes the buffer's size in its first word
@@ -186,7 +193,7 @@ __attribute__((noinline)) TextPeek ReadSelection(void*, uintptr_t window, Select
     const DWORD endColumn = end - static_cast<DWORD>(lineStart);
     // A line that filled the buffer may go on: nothing is known after it.
     if (copied < 0 || column > static_cast<DWORD>(copied) || (copied == kLineChars && endColumn >= kLineChars))
-        return TextPeek::Unknown;
+        return TextPeek::ReadFailed;
     const DWORD lineEnd = static_cast<DWORD>(copied);
     const DWORD last = endColumn < lineEnd ? endColumn : lineEnd;
     selection->Start = start;
@@ -297,12 +304,13 @@ struct KeptCharacter {
     uint8_t Modifiers;
     uint16_t Character;
 };
-KeptCharacter KeptCharacters[16];
+constexpr unsigned kKeptCharacterCount = 16;  // a power of two: the key and the modifiers pick one by their low bits
+KeptCharacter KeptCharacters[kKeptCharacterCount];
 
 uint16_t KeyCharacter(void*, uint8_t virtualKey, uint8_t modifiers) {
     const HKL layout = GetKeyboardLayout(0);
     const UINT plain = MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_CHAR, layout);
-    KeptCharacter& kept = KeptCharacters[(virtualKey ^ (modifiers << 3)) & 15];
+    KeptCharacter& kept = KeptCharacters[(virtualKey ^ (modifiers << 3)) & (kKeptCharacterCount - 1)];
     if (kept.Layout == layout && kept.Plain == plain && kept.VirtualKey == virtualKey && kept.Modifiers == modifiers)
         return kept.Character;
     BYTE keys[256] = {};

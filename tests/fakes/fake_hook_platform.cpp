@@ -119,7 +119,7 @@ int16_t KeyScan(void* context, char character) {
 uint8_t Modifiers(void* context) {
     FakeHookSystem& system = SystemOf(context);
     system.Calls.push_back("Modifiers");
-    return static_cast<uint8_t>(system.Held | (system.CapsLock ? kCapsLockOn : 0));
+    return static_cast<uint8_t>(system.ModifiersHeld | (system.CapsLock ? kCapsLockOn : 0));
 }
 
 // Only the focus window's text can be read: a focus window kept from another
@@ -127,7 +127,7 @@ uint8_t Modifiers(void* context) {
 TextPeek PeekAroundCaret(void* context, uintptr_t focus, uint16_t* before, uint16_t* after) {
     FakeHookSystem& system = SystemOf(context);
     system.Calls.push_back("PeekAroundCaret");
-    if (focus != system.Focus) return TextPeek::Unreadable;
+    if (focus != system.Focus) return TextPeek::NoEditControl;
     if (system.Peek == TextPeek::Read) {
         *before = system.CharacterBefore;
         *after = system.CharacterAfter;
@@ -138,7 +138,7 @@ TextPeek PeekAroundCaret(void* context, uintptr_t focus, uint16_t* before, uint1
 TextPeek ReadSelection(void* context, uintptr_t focus, SelectionRead* selection) {
     FakeHookSystem& system = SystemOf(context);
     system.Calls.push_back("ReadSelection");
-    if (focus != system.Focus) return TextPeek::Unreadable;
+    if (focus != system.Focus) return TextPeek::NoEditControl;
     if (system.Peek != TextPeek::Read) return system.Peek;
     const std::string& text = system.ControlText;
     const std::size_t start = std::min<std::size_t>(system.SelectionStart, text.size());

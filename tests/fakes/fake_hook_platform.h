@@ -98,10 +98,10 @@ struct FakeHookSystem {
 
     // The hooked thread's keyboard and caret, and the control before the caret.
     FakeLayout Layout = FakeLayout::Us;
-    uint8_t Held = 0;  // kShiftHeld, kControlHeld, kAltHeld...; Caps Lock comes from CapsLock
+    uint8_t ModifiersHeld = 0;  // kShiftHeld, kControlHeld, kAltHeld...; Caps Lock comes from CapsLock
     bool HasCaret = true;
     CaretSpot Caret{0x1234, 0, 0};
-    TextPeek Peek = TextPeek::Unreadable;
+    TextPeek Peek = TextPeek::NoEditControl;
     uint16_t CharacterBefore = 0;  // what a Read peek finds
     uint16_t CharacterAfter = 0;
     // The readable control's text (lines end in "\r\n") and its selection,

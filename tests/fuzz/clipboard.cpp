@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // A third cents digit loses the capture: the number may go on before
     // the caret, and nothing is inserted there.
     const bool lost = state.Amount.Lost != 0;
-    state.BusyFlag = 1;  // as the frame sets it around the capture
+    state.BusyFlag = 1;  // as the key handler sets it around the capture
     const int32_t result = ClipboardCapture(state, platform, system.Focus);
     Require(result == (lost || reading == ClipboardReading::NotAnAmount ? 0 : 1));
     Require(!system.ClipboardOpen);
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(system.ClipboardHasText == system.Keys.empty());
     if (system.ClipboardHasText) Require(system.ClipboardText.size() == text.size());
     if (reading != ClipboardReading::Amount) Require(system.Keys.empty());
-    // Let through, the capture is left to the frame, as the key found it.
+    // Let through, the capture is left to the key handler, as the key found it.
     if (result == 0) Require(state.Amount.KeyCount == keyCount);
     else Require(state.Amount.Slots[0] == kEmptySlot && state.Amount.KeyCount == 0);
     RequireSoundTyping(system.Keys);

@@ -1,4 +1,4 @@
-// Key streams through the hook's frame, with the keys it types delivered
+// Key streams through the hook's key handler, with the keys it types delivered
 // back to it as the system does. The first byte chooses the mode:
 // - hostile: any keys and flags, the block rewritten at any moment, also
 //   while the confirmation box is open and from a second registration of
@@ -13,7 +13,7 @@
 #include <deque>
 #include <vector>
 
-#include "hook/frame.h"
+#include "hook/key_handler.h"
 #include "hook/hook_state.h"
 #include "hook/typing.h"
 #include "tests/fakes/fake_hook_platform.h"
@@ -51,7 +51,7 @@ struct Session {
     int Swallowed[256][2] = {};
     int Depth = 0;
 
-    // One event into the frame. A nested one (from the next hook or from
+    // One event into the key handler. A nested one (from the next hook or from
     // inside the question) must leave the capture as it was.
     int32_t Deliver(int32_t code, uintptr_t wParam, intptr_t lParam) {
         const AmountBuffer before = State.Amount;
@@ -131,7 +131,7 @@ void RewriteBlock(Session& s, FuzzInput& input) {
 void RunHostile(Session& s, FuzzInput& input) {
     SettingsSnapshot settings = InitialHookState().Settings;
     s.System.Publish(settings);
-    // A second registration of the hook: the next hook enters the frame again.
+    // A second registration of the hook: the next hook enters the key handler again.
     s.System.NextHook = [&s, &input](int32_t code, uintptr_t wParam, intptr_t lParam) {
         if (s.Depth == 1 && (input.Byte() & 3) == 0) s.Deliver(code, wParam, lParam);
     };

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "hook/capture.h"
+#include "hook/caret.h"
+#include "hook/key_classes.h"
+#include "hook/key_meaning.h"
 #include "hook/hook_state.h"
 #include "tests/fakes/amount_keys.h"
 #include "tests/fakes/fake_hook_platform.h"

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "hook/capture.h"
+#include "hook/caret.h"
 #include "hook/clipboard.h"
-#include "hook/frame.h"
+#include "hook/key_handler.h"
 #include "tests/fakes/clipboard_texts.h"
 #include "tests/fakes/fake_hook_platform.h"
 #include "tests/fakes/key_text.h"
@@ -258,9 +259,9 @@ struct SelectionTest : ClipboardCaptureTest {
     }
     // Shift+Left, as the user selects with the keyboard.
     void SelectWithShift() {
-        system.Held = kShiftHeld;
+        system.ModifiersHeld = kShiftHeld;
         Press(kVkLeft);
-        system.Held = 0;
+        system.ModifiersHeld = 0;
     }
     bool ClipboardIsKept() const { return system.ClipboardHasText && system.ClipboardText == "KEEPME"; }
     bool Called(const char* name) const {
@@ -320,9 +321,9 @@ TEST_F(SelectionTest, ASelectionTheUserDidNotMakeLetsTheKeyThrough) {
     EXPECT_EQ(KeyText(system.Keys), "15,24^");
     state = InitialHookState();  // the typed keys are not followed here
     system.Keys.clear();
-    system.Held = kControlHeld;
+    system.ModifiersHeld = kControlHeld;
     Press('A');
-    system.Held = 0;
+    system.ModifiersHeld = 0;
     EXPECT_EQ(Press(0x23), 1);
     EXPECT_EQ(KeyText(system.Keys), "15,24^");
     EXPECT_TRUE(ClipboardIsKept());
@@ -473,7 +474,7 @@ TEST_F(SelectionTest, GeneratedTextsEveryWay) {
             state = InitialHookState();
             system.Keys.clear();
             system.Beeps = 0;
-            system.Peek = way == Read ? TextPeek::Read : TextPeek::Unreadable;
+            system.Peek = way == Read ? TextPeek::Read : TextPeek::NoEditControl;
             system.ControlText = way == Read ? sample.Text : "";
             system.SelectionStart = 0;
             system.SelectionEnd = way == Read ? static_cast<uint32_t>(sample.Text.size()) : 0;

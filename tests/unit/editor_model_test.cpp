@@ -1,4 +1,4 @@
-// A small simulated editor driven through the hook's frame: one line of text
+// A small simulated editor driven through the hook's key handler: one line of text
 // and a caret per field, keys that insert, erase and move as an edit control
 // does, clicks and focus changes that move the caret without a key, and the
 // keys the hook types fed back to both. After every euro key the line must
@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "hook/capture.h"
+#include "hook/caret.h"
 #include "hook/clipboard.h"
-#include "hook/frame.h"
+#include "hook/key_handler.h"
 #include "hook/hook_state.h"
 #include "shared/virtual_keys.h"
 #include "tests/fakes/clipboard_texts.h"
@@ -170,13 +171,13 @@ struct EditorModel {
         system.CapsLock = caps;
         system.NumLock = numLock;
         system.KeypadDecimal = static_cast<uint8_t>(TypedCharacter(kVkDecimal, layout, false, false, false, false));
-        system.Held = static_cast<uint8_t>((shift ? kShiftHeld : 0) | (ctrl ? kControlHeld : 0) | (alt ? kAltHeld : 0) |
+        system.ModifiersHeld = static_cast<uint8_t>((shift ? kShiftHeld : 0) | (ctrl ? kControlHeld : 0) | (alt ? kAltHeld : 0) |
                                            (rightAlt ? kRightAltHeld : 0));
         // The caret's spot by line and column: on another line at the same column it has moved.
         const std::size_t lineStart = f.Caret == 0 ? 0 : f.Text.rfind('\n', f.Caret - 1) + 1;
         const auto line = std::count(f.Text.begin(), f.Text.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n');
         system.Caret = {f.Window, static_cast<int32_t>(f.Caret - lineStart), static_cast<int32_t>(line)};
-        system.Peek = readable ? TextPeek::Read : TextPeek::Unreadable;
+        system.Peek = readable ? TextPeek::Read : TextPeek::NoEditControl;
         system.HasCaret = f.HasCaret;
         system.ControlText = f.Text;
         system.SelectionStart = static_cast<uint32_t>(std::min(f.Anchor, f.Caret));

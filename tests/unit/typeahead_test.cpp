@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hook/frame.h"
+#include "hook/key_handler.h"
 #include "hook/hook_state.h"
 #include "tests/fakes/fake_hook_platform.h"
 

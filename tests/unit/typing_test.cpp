@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hook/capture.h"
-#include "hook/frame.h"
+#include "hook/key_handler.h"
 #include "hook/typing.h"
 #include "tests/fakes/fake_hook_platform.h"
 #include "tests/fakes/key_text.h"

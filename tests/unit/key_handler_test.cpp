@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hook/frame.h"
+#include "hook/key_handler.h"
 #include "hook/hook_state.h"
 #include "tests/fakes/fake_hook_platform.h"
 #include "tests/fakes/key_text.h"
@@ -19,7 +19,7 @@ constexpr intptr_t kReleaseZeroExtended = static_cast<intptr_t>(uintptr_t{0xC000
 
 SettingsSnapshot FrancToEuro() { return kDefaultSnapshot; }
 
-struct FrameTest : ::testing::Test {
+struct KeyHandlerTest : ::testing::Test {
     FakeHookSystem system;
     HookPlatform platform = MakeFakeHookPlatform(system);
     HookState state = InitialHookState();
@@ -34,7 +34,7 @@ struct FrameTest : ::testing::Test {
     }
 };
 
-TEST_F(FrameTest, PassedOverEventsReadTheSettingsCallTheNextHookAndChangeNothing) {
+TEST_F(KeyHandlerTest, PassedOverEventsReadTheSettingsCallTheNextHookAndChangeNothing) {
     struct Event {
         const char* What;
         int32_t Code;
@@ -74,7 +74,7 @@ TEST_F(FrameTest, PassedOverEventsReadTheSettingsCallTheNextHookAndChangeNothing
     }
 }
 
-TEST_F(FrameTest, AReentrantEventOnlyRefreshesTheSnapshotAndReturnsZero) {
+TEST_F(KeyHandlerTest, AReentrantEventOnlyRefreshesTheSnapshotAndReturnsZero) {
     PressAll({'1', '2'});
     const AmountBuffer before = state.Amount;
     state.BusyFlag = 1;  // as while the confirmation box runs inside the hook
@@ -92,7 +92,7 @@ TEST_F(FrameTest, AReentrantEventOnlyRefreshesTheSnapshotAndReturnsZero) {
     EXPECT_EQ(system.Calls.size(), 8u);  // a read and a next-hook call per event, nothing else
 }
 
-TEST_F(FrameTest, OtherKeysResetTheCaptureAndGoThrough) {
+TEST_F(KeyHandlerTest, OtherKeysResetTheCaptureAndGoThrough) {
     // The last one only looks like a digit in its low byte: no key code is that wide.
     const uintptr_t wideDigit = (uintptr_t{1} << (sizeof(uintptr_t) * 8 - 1)) | '1';
     const uintptr_t others[] = {0x11, 0x12, 0x20, 0x0D, 0x09, 'A',  'Z',  0x25,
@@ -108,7 +108,7 @@ TEST_F(FrameTest, OtherKeysResetTheCaptureAndGoThrough) {
     }
 }
 
-TEST_F(FrameTest, DispatchOrderBackspaceThenDigitThenDecimalThenEuroKey) {
+TEST_F(KeyHandlerTest, DispatchOrderBackspaceThenDigitThenDecimalThenEuroKey) {
     // A euro key that is also a backspace, digit or decimal code never acts.
     const uint32_t shadowed[] = {0x08, '1', 0x61, 0xBC, 0xBE, 0x6E};
     for (uint32_t euroKey : shadowed) {
@@ -123,7 +123,7 @@ TEST_F(FrameTest, DispatchOrderBackspaceThenDigitThenDecimalThenEuroKey) {
     }
 }
 
-TEST_F(FrameTest, AllThreeDecimalKeysCountWhateverDecimalKeyHolds) {
+TEST_F(KeyHandlerTest, AllThreeDecimalKeysCountWhateverDecimalKeyHolds) {
     for (uint8_t decimalKey : {0xBC, 0xBE, 0x6E}) {
         SettingsSnapshot settings = FrancToEuro();
         settings.DecimalKey = decimalKey;
@@ -137,7 +137,7 @@ TEST_F(FrameTest, AllThreeDecimalKeysCountWhateverDecimalKeyHolds) {
     }
 }
 
-TEST_F(FrameTest, TheEuroKeyAfterAnAmountIsSwallowedAndEmptiesTheCapture) {
+TEST_F(KeyHandlerTest, TheEuroKeyAfterAnAmountIsSwallowedAndEmptiesTheCapture) {
     PressAll({'1', '0', '0'});
     EXPECT_EQ(Press(0x23), 1);
     EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
@@ -148,15 +148,15 @@ TEST_F(FrameTest, TheEuroKeyAfterAnAmountIsSwallowedAndEmptiesTheCapture) {
 
 // Shift+End selects to the end of the line, Ctrl+End goes to the end of the
 // text: the euro key with a modifier is that chord, and the amount stays.
-TEST_F(FrameTest, TheEuroKeyWithAModifierIsAChordThatGoesThrough) {
+TEST_F(KeyHandlerTest, TheEuroKeyWithAModifierIsAChordThatGoesThrough) {
     system.ClipboardHasText = true;
     system.ClipboardText = "100";
     for (uint8_t held : {kShiftHeld, kControlHeld, kAltHeld, kWindowsHeld, uint8_t(kShiftHeld | kControlHeld)}) {
         SCOPED_TRACE(int(held));
         state = InitialHookState();
-        system.Held = 0;
+        system.ModifiersHeld = 0;
         PressAll({'1', '0', '0'});
-        system.Held = held;
+        system.ModifiersHeld = held;
         system.Calls.clear();
         EXPECT_EQ(Press(0x23), 0);
         EXPECT_TRUE(system.Keys.empty());
@@ -164,7 +164,7 @@ TEST_F(FrameTest, TheEuroKeyWithAModifierIsAChordThatGoesThrough) {
     }
 }
 
-TEST_F(FrameTest, TheEuroKeyWithNothingCapturedAndNoClipboardTextGoesThrough) {
+TEST_F(KeyHandlerTest, TheEuroKeyWithNothingCapturedAndNoClipboardTextGoesThrough) {
     system.ClipboardHasText = false;
     PressAll({0xBC, '5'});  // cents without an integer part count as nothing captured
     EXPECT_EQ(Press(0x23), 0);
@@ -173,7 +173,7 @@ TEST_F(FrameTest, TheEuroKeyWithNothingCapturedAndNoClipboardTextGoesThrough) {
     EXPECT_TRUE(system.Keys.empty());
 }
 
-TEST_F(FrameTest, ASettingChangedInTheBlockActsAtTheNextEvent) {
+TEST_F(KeyHandlerTest, ASettingChangedInTheBlockActsAtTheNextEvent) {
     PressAll({'1', '0', '0'});
     EXPECT_EQ(Press(0x7B), 0);  // F12 is not the euro key yet: it resets
     SettingsSnapshot settings = FrancToEuro();
@@ -187,7 +187,7 @@ TEST_F(FrameTest, ASettingChangedInTheBlockActsAtTheNextEvent) {
 
 // A killed controller leaves its hook installed and its block gone: the
 // converter is off until a controller publishes a block again.
-TEST_F(FrameTest, AMissingBlockTurnsTheConverterOff) {
+TEST_F(KeyHandlerTest, AMissingBlockTurnsTheConverterOff) {
     SettingsSnapshot settings = FrancToEuro();
     settings.EuroKey = 0x2D;
     settings.ConversionCode = 17;
@@ -210,9 +210,9 @@ TEST_F(FrameTest, AMissingBlockTurnsTheConverterOff) {
 }
 
 // The same procedure registered two or three times, as after a controller
-// was killed and started again: the next hook enters the frame again, and
+// was killed and started again: the next hook enters the key handler again, and
 // only the outermost call acts.
-TEST_F(FrameTest, ANestedCallFromTheNextHookOnlyPassesOn) {
+TEST_F(KeyHandlerTest, ANestedCallFromTheNextHookOnlyPassesOn) {
     for (int registrations : {2, 3}) {
         SCOPED_TRACE(registrations);
         state = InitialHookState();
@@ -240,10 +240,10 @@ TEST_F(FrameTest, ANestedCallFromTheNextHookOnlyPassesOn) {
 // Each question to the system costs a round trip under Wine: one key event
 // asks each at most once, and a key that cannot start an amount asks no
 // focus while nothing is captured.
-TEST_F(FrameTest, OneKeyEventAsksTheSystemEachThingAtMostOnce) {
+TEST_F(KeyHandlerTest, OneKeyEventAsksTheSystemEachThingAtMostOnce) {
     struct Step {
         uint32_t VirtualKey;
-        uint8_t Held;
+        uint8_t Modifiers;
         bool AsksFocus;
     };
     const Step steps[] = {
@@ -254,7 +254,7 @@ TEST_F(FrameTest, OneKeyEventAsksTheSystemEachThingAtMostOnce) {
     system.Peek = TextPeek::Read;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.VirtualKey);
-        system.Held = step.Held;
+        system.ModifiersHeld = step.Modifiers;
         system.Calls.clear();
         Press(step.VirtualKey);
         for (const char* question : {"FocusWindow", "Modifiers", "KeyCharacter", "PeekAroundCaret", "CaretPosition"})
@@ -262,14 +262,14 @@ TEST_F(FrameTest, OneKeyEventAsksTheSystemEachThingAtMostOnce) {
         EXPECT_EQ(std::count(system.Calls.begin(), system.Calls.end(), "FocusWindow"), step.AsksFocus ? 1 : 0);
     }
     // Delete loses the capture whatever is held: nothing held is asked.
-    system.Held = kControlHeld;
+    system.ModifiersHeld = kControlHeld;
     system.Calls.clear();
     Press(kVkDelete);
     EXPECT_EQ(std::count(system.Calls.begin(), system.Calls.end(), "Modifiers"), 0);
     EXPECT_EQ(state.Amount.Lost, 1);
 }
 
-TEST_F(FrameTest, BeforeTheInitialSettingsAZeroEuroKeyConvertsNothing) {
+TEST_F(KeyHandlerTest, BeforeTheInitialSettingsAZeroEuroKeyConvertsNothing) {
     std::memset(system.Block, 0, sizeof system.Block);
     PressAll({'1', '0', '0'});
     EXPECT_EQ(Press(0x23), 0);
@@ -277,7 +277,7 @@ TEST_F(FrameTest, BeforeTheInitialSettingsAZeroEuroKeyConvertsNothing) {
     EXPECT_EQ(state.Amount.Slots[0], kEmptySlot);
 }
 
-TEST_F(FrameTest, AEuroKeyAmongTheTypedKeysFromAForeignBlockNeverConverts) {
+TEST_F(KeyHandlerTest, AEuroKeyAmongTheTypedKeysFromAForeignBlockNeverConverts) {
     for (uint8_t euroKey : {0x20, 0x11, 0x12, 0x45}) {
         SettingsSnapshot settings = FrancToEuro();
         settings.EuroKey = euroKey;
@@ -291,7 +291,7 @@ TEST_F(FrameTest, AEuroKeyAmongTheTypedKeysFromAForeignBlockNeverConverts) {
 
 // The controller's own process has the library loaded and sees its own
 // keys: typing a rate into its dialog must never be converted.
-TEST_F(FrameTest, InTheInstallingProcessEveryEventOnlyPassesOn) {
+TEST_F(KeyHandlerTest, InTheInstallingProcessEveryEventOnlyPassesOn) {
     state.InInstallingProcess = 1;
     system.ClipboardHasText = true;
     system.ClipboardText = "100";
@@ -307,7 +307,7 @@ TEST_F(FrameTest, InTheInstallingProcessEveryEventOnlyPassesOn) {
 
 // Whatever is published while the question is open, the result is the one
 // shown and is typed with the settings in force at the euro key.
-TEST_F(FrameTest, SettingsChangedWhileTheQuestionIsOpenDoNotReachTheTyping) {
+TEST_F(KeyHandlerTest, SettingsChangedWhileTheQuestionIsOpenDoNotReachTheTyping) {
     struct Change {
         const char* What;
         uint8_t ConfirmedCode;

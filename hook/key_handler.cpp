@@ -1,16 +1,16 @@
-#include "hook/frame.h"
+#include "hook/key_handler.h"
 
 #include "hook/capture.h"
+#include "hook/caret.h"
 #include "hook/clipboard.h"
 #include "hook/euro_key.h"
+#include "hook/key_classes.h"
+#include "hook/key_meaning.h"
 #include "hook/key_stroke.h"
 #include "hook/typeahead.h"
 #include "hook/typing.h"
 
 namespace {
-
-constexpr uintptr_t kKeyReleaseBit = 0x80000000u;
-constexpr uintptr_t kExtendedKeyBit = 0x01000000u;
 
 // Keys the typing of a result synthesises. The block can be written by any
 // program; a euro key among these would make a typed result start another
@@ -23,30 +23,11 @@ bool IsPassedOver(const KeyStroke& key) {
     return !key.Arriving || key.VirtualKey == kVkShift || key.VirtualKey == kVkCapital || key.Release;
 }
 
-bool IsNumberKey(uint32_t virtualKey) { return ISDIGITKEY(virtualKey) || IsDecimalKey(virtualKey); }
-
 // With nothing captured, a key that cannot start an amount only resets or
 // loses the capture, whatever window has the focus: the focus is asked for
 // (a platform call on every key) only if the capture is in use afterwards.
 bool FocusMayMatter(const HookState& state, const KeyStroke& key) {
     return CaptureInUse(state) || key.VirtualKey == kVkBack || IsNumberKey(key.VirtualKey) || key.EuroKey;
-}
-
-// The French default euro key, 0xDE, is the key that types "²" on Windows'
-// French layouts; Wine gives that key another code (0xC0). Where the layout
-// in force types "²" with another key and no modifier, that key is the euro
-// key too. Only punctuation keys are asked.
-bool IsEuroKey(const HookState& state, const HookPlatform& platform, uint32_t virtualKey) {
-    if (virtualKey == state.Settings.EuroKey) return true;
-    const bool punctuation =
-        (virtualKey >= 0xBA && virtualKey <= 0xC0) || (virtualKey >= 0xDB && virtualKey <= 0xDF) || virtualKey == 0xE2;
-    return state.Settings.EuroKey == 0xDE && punctuation && !IsDecimalKey(virtualKey) &&
-           KeyCharacter(platform, static_cast<uint8_t>(virtualKey), 0) == 0xB2;
-}
-
-bool IsModifierKey(uint32_t virtualKey) {
-    return virtualKey == kVkControl || virtualKey == kVkMenu || (virtualKey >= 0xA2 && virtualKey <= 0xA5) ||
-           virtualKey == 0x5B || virtualKey == 0x5C;
 }
 
 int32_t ActOnKey(HookState& state, const HookPlatform& platform, KeyStroke& key) {
@@ -81,7 +62,7 @@ int32_t ActOnKey(HookState& state, const HookPlatform& platform, KeyStroke& key)
 }
 
 int32_t Dispatch(HookState& state, const HookPlatform& platform, KeyStroke& key) {
-    key.EuroKey = IsEuroKey(state, platform, key.VirtualKey);
+    key.EuroKey = IsEuroKey(state.Settings, platform, key.VirtualKey);
     if (FocusMayMatter(state, key)) {
         FollowCaret(state, platform, FocusOf(key, platform));
         return ActOnKey(state, platform, key);
@@ -109,10 +90,10 @@ KeyStroke DecodeKeyEvent(int32_t code, uintptr_t wParam, intptr_t lParam) {
     const uintptr_t flags = static_cast<uintptr_t>(lParam);
     KeyStroke key{};
     key.VirtualKey = wParam <= 0xFF ? static_cast<uint32_t>(wParam) : kNotAKey;
-    key.Release = (flags & kKeyReleaseBit) != 0;
+    key.Release = (flags & kReleaseFlag) != 0;
     key.Arriving = code != kHcNoRemove;
-    key.FromKeyboard = ((flags >> 16) & 0xFF) != 0;
-    key.Extended = (flags & kExtendedKeyBit) != 0;
+    key.FromKeyboard = ((flags >> kScanCodeShift) & 0xFF) != 0;
+    key.Extended = (flags & kExtendedKeyFlag) != 0;
     return key;
 }
 
