@@ -13,17 +13,15 @@ bool IsDecimalKey(uint32_t virtualKey) {
 bool IsNumberKey(uint32_t virtualKey) { return ISDIGITKEY(virtualKey) || IsDecimalKey(virtualKey); }
 
 bool IsSilentKey(uint32_t virtualKey) {
-    // The keys of one kind on one line.
-    // clang-format off
-    switch (virtualKey) {
-        case 0x11: case 0x12: case 0x5B: case 0x5C: case 0xA2: case 0xA3: case 0xA4: case 0xA5:  // Ctrl, Alt, Windows
-        case 0x13: case 0x1B: case 0x2C: case 0x2D: case 0x2E: case 0x5D: case 0x90: case 0x91:  // Pause, Esc, Print, Ins, Del, Apps, locks
-        case 0xE5: case 0xE7:  // an input method's key, a character sent as a packet: it may be a digit
-            return true;
-        default:
-            return virtualKey >= 0x70 && virtualKey <= 0x87;  // function keys
-    }
-    // clang-format on
+    // Only these keys type characters; every other one (Ctrl, Alt, Escape,
+    // Insert, Delete, the function, lock, media and input method keys, the
+    // keypad's 5 without Num Lock...) types none, and a number before the
+    // caret may go on. A character sent as a packet may be a digit.
+    const bool typing = virtualKey == kVkBack || virtualKey == 0x09 || virtualKey == kVkReturn ||
+                        virtualKey == kVkSpace || ISDIGITKEY(virtualKey) || (virtualKey >= 'A' && virtualKey <= 'Z') ||
+                        (virtualKey >= 0x6A && virtualKey <= 0x6F) || (virtualKey >= 0xBA && virtualKey <= 0xC2) ||
+                        (virtualKey >= 0xDB && virtualKey <= 0xDF) || virtualKey == 0xE1 || virtualKey == 0xE2;
+    return !typing && !IsCaretMoveKey(virtualKey);
 }
 
 bool IsCaretMoveKey(uint32_t virtualKey) { return virtualKey >= 0x21 && virtualKey <= 0x28; }

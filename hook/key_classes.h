@@ -11,9 +11,9 @@ bool IsKeypadDigitKey(uint32_t virtualKey);
 bool IsDecimalKey(uint32_t virtualKey);
 // A digit or decimal key: what it types decides what it does to the capture.
 bool IsNumberKey(uint32_t virtualKey);
-// Keys that neither type a character that ends a number nor move the caret
-// (Ctrl, Alt, Delete, Insert, Escape, the function keys...), or that may type
-// a digit the capture cannot see: after them a number before the caret may go on.
+// Keys that type no character and move no caret (Ctrl, Alt, Delete, Insert,
+// Escape, Clear, the function keys...), or that may type a digit the capture
+// cannot see: after them a number before the caret may go on.
 bool IsSilentKey(uint32_t virtualKey);
 // Page Up, Page Down, End, Home and the arrows.
 bool IsCaretMoveKey(uint32_t virtualKey);
