@@ -65,6 +65,9 @@ struct Field {
     std::size_t Anchor = kNoSelection;
     bool UserSelected = false;
     bool HasCaret = true;  // false for a list: nothing is edited there
+    // The selection was dragged to where the latest key had typed a number
+    // character: the capture knows it is part of that number.
+    bool BesideTyped = false;
 };
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
@@ -206,12 +209,13 @@ struct EditorModel {
                                        : f.Text.size();
             if (f.Anchor == f.Caret) f.Anchor = kNoSelection;
             f.UserSelected = true;
+            f.BesideTyped = false;
             return true;
         }
         if (f.Anchor == kNoSelection) return false;
         const std::size_t lo = std::min(f.Anchor, f.Caret), hi = std::max(f.Anchor, f.Caret);
         if (moving || vk == 0x08 || vk == kVkDelete || vk == kVkPacket ||
-            TypedCharacter(vk, layout, shift, caps, ctrl, alt) != 0) {
+            TypedCharacter(vk, layout, shift, caps, ctrl, alt, rightAlt) != 0) {
             f.Anchor = kNoSelection;
             if (vk == kVkLeft || vk == kVkRight) {
                 f.Caret = vk == kVkLeft ? lo : hi;
@@ -231,15 +235,19 @@ struct EditorModel {
         f.Anchor = from == to ? kNoSelection : from;
         f.Caret = to;
         f.UserSelected = false;
+        f.BesideTyped = false;
         history += " sel" + std::to_string(from) + "-" + std::to_string(to);
     }
 
     // A drag with the mouse.
     void SelectByMouse(std::size_t from, std::size_t to) {
         OnMouseMessage(state, 0x201);
+        Notice();
+        const bool besideTyped = typedNumber && to == Focused().Caret;
         Forget();
         SelectByProgram(from, to);
         Focused().UserSelected = true;
+        Focused().BesideTyped = besideTyped;
     }
 
     // What the application does with a key that reached it; the character
@@ -303,6 +311,7 @@ struct EditorModel {
                 static const char* const kRecalled[] = {"echo 25", "12", "x 40 y", ""};
                 f.Text = kRecalled[recalls++ % 4];
                 f.Caret = f.Text.size();
+                f.Anchor = kNoSelection;
             }
             return 0;
         }
@@ -356,9 +365,12 @@ struct EditorModel {
     std::size_t seenFocus = 0;
     Field seen{0x1234, "", 0};
 
+    bool typedNumber = false;  // the latest key typed a number character, and nothing changed since
+
     void Forget() {
         knownRun = kUnknown;
         atBoundary = false;
+        typedNumber = false;
     }
     // A change the keys did not make (a click, the program, the focus).
     void Notice() {
@@ -373,6 +385,7 @@ struct EditorModel {
             modifierAlone = down;
         } else if (vk != kVkShift && down) {
             modifierAlone = false;
+            typedNumber = inserted != 0 && IsNumberChar(inserted);
             if (inserted != 0 && IsNumberChar(inserted)) {
                 if (knownRun == kUnknown && atBoundary) knownRun = Focused().Caret - 1;
                 atBoundary = false;
@@ -445,13 +458,20 @@ struct EditorModel {
         Focused().UserSelected = false;
     }
 
+    // The application moves the focus itself; a selection left in the field
+    // is the user's only if made after the focus came.
+    void FocusByProgram(std::size_t field) {
+        history += " focus" + std::to_string(field);
+        focus = field;
+        Focused().UserSelected = false;
+    }
+
     // Tab: the application moves the focus to the other field and selects
     // its whole text, as a dialog does.
     void TabInto(std::size_t field) {
         Event(0x09, kDown);
         DeliverTyped();
         focus = field;
-        Focused().UserSelected = false;
         if (!Focused().Text.empty()) SelectByProgram(0, Focused().Text.size());
         Event(0x09, kUp);
     }
@@ -571,6 +591,8 @@ struct EditorModel {
                                   was.Text.substr(hi) + "' became '" + now.Text + "', expected ";
         if (expected.empty() || declined) {
             if (now.Text != was.Text) failure = shown + "no change; latest keys:" + history;
+        } else if (was.BesideTyped && !readable && now.Text == was.Text) {
+            // Unseen on screen, but the capture knows the number typed there goes on into it.
         } else if (now.Text != expected) {
             failure = shown + "'" + expected + "'; latest keys:" + history;
         } else {
@@ -606,18 +628,19 @@ struct EditorModel {
 
 // Script tokens: "t:TEXT" types TEXT key by key ("$" for Shift+4 on the US
 // layout, ":" Shift+semicolon, capitals with Shift), "S4" Shift with the
-// main-row 4, "k4" the main-row 4 alone, "#5" keypad 5, "d" the keypad decimal key, "<" a backspace,
-// "L" Left, ">" Right, "U" Up (a console recalls a line), "E" the euro key, "E2" the key left of 1 (0xC0) as it, "+E"
-// Shift with it, "@N" a click before character N, "F@N" a click into the other field before character N, "x" Delete,
-// "^" a Ctrl tap; selections:
-// "+L", "+R", "+H" Shift with Left, Right, Home, "^A" Ctrl+A, "s:A-B" a drag
-// over characters A to B, "P:A-B" a selection the program makes, "TAB" into
-// the other field with its text selected, "list" a click into a list,
-// "=TEXT" the text set by the program; "C" Caps Lock, "G1" AltGr (Ctrl+Alt)
-// with the main-row 1, "R1" the right Alt alone with it, "^<" Ctrl+Backspace,
-// "L:fr" a switch to that layout that the system does not report; "N" Num
-// Lock, "?y" and "?n" the confirmation on and answered Yes or No, "K:F12" and
-// "K:Ins" that euro key.
+// main-row 4, "k4" the main-row 4 alone, "#5" keypad 5, "d" the keypad decimal
+// key, "<" a backspace, "L" Left, ">" Right, "U" Up (a console recalls a
+// line), "E" the euro key, "E2" the key left of 1 (0xC0) as it, "+E" Shift
+// with it, "@N" a click before character N, "F@N" a click into the other field
+// before character N, "x" Delete, "^" a Ctrl tap; selections: "+L", "+R", "+H"
+// Shift with Left, Right, Home, "^A" Ctrl+A, "s:A-B" a drag over characters A
+// to B, "P:A-B" a selection the program makes, "TAB" into the other field with
+// its text selected, "list" a click into a list, "=TEXT" the text set by the
+// program, "focus" the program's move of the focus to the other field; "C"
+// Caps Lock, "G1" AltGr (Ctrl+Alt) with the main-row 1, "R1" the right Alt
+// alone with it, "^<" Ctrl+Backspace, "L:fr" a switch to that layout that the
+// system does not report; "N" Num Lock, "?y" and "?n" the confirmation on and
+// answered Yes or No, "K:F12" and "K:Ins" that euro key.
 void Play(EditorModel& m, const std::vector<std::string>& script) {
     for (const std::string& token : script) {
         if (token.rfind("t:", 0) == 0) {
@@ -690,6 +713,8 @@ void Play(EditorModel& m, const std::vector<std::string>& script) {
         } else if (token[0] == '=') {  // the program sets the text
             m.Focused().Text = token.substr(1);
             m.Focused().Caret = m.Focused().Text.size();
+        } else if (token == "focus") {
+            m.FocusByProgram(1 - m.focus);
         } else if (token == "TAB") {
             m.TabInto(1 - m.focus);
         } else if (token == "list") {
@@ -722,6 +747,8 @@ const FaultRow kFaultRows[] = {
     {"Num Lock off, unreadable", {"N", "t:Price: 100", "E"}, "Price: 15,24", FakeLayout::Us, false},
     {"Num Lock off on AZERTY", {"N", "t:100", "E"}, "15,24", FakeLayout::French},
     {"Num Lock off and on again", {"N", "t:100", "E", "N", "t: 100", "E"}, "15,24 15,24"},
+    // The keypad's 5 without Num Lock types nothing and moves nothing: the number goes on.
+    {"Num Lock off, keypad 5 inside a number", {"N", "t:12", "#5", "t:3", "E"}, "123", FakeLayout::Us, false},
     // A declined question, and a silent euro key that found nothing, leave a
     // number that may go on: the digits typed next are not an amount alone.
     {"declined, then a digit", {"?n", "t:100", "E", "?y", "t:5", "E"}, "1005"},
@@ -782,6 +809,11 @@ const FaultRow kFaultRows[] = {
     {"tabbed into", {"t:100", "TAB", "t:7", "TAB", "E", "t:5"}, "1005"},
     {"tabbed into, unreadable", {"t:100", "TAB", "t:7", "TAB", "E", "t:5"}, "1005", FakeLayout::Us, false},
     {"selected, then tabbed back into", {"t:100", "+L", "TAB", "TAB", "E"}, "100"},
+    {"selected, the focus away and back", {"t:x 100", "s:2-5", "focus", "t:7", "focus", "E"}, "x 100"},
+    // Cents typed, and their digit selected with the mouse: part of the number typed.
+    {"typed cents, their digit selected", {"t:ab ,5", "s:4-5", "E"}, "ab ,5"},
+    {"typed cents, their digit selected, unreadable", {"t:ab ,5", "s:4-5", "E"}, "ab ,5", FakeLayout::Us, false},
+    {"a selection typed over with AltGr", {"t:a ", "G1", "G2", "+L", "R3", "E"}, "a 13", FakeLayout::Lithuanian},
     {"a list has no caret", {"list", "E"}, "item"},
     {"a list, unreadable", {"list", "E"}, "item", FakeLayout::Us, false},
     // What a key means is asked of the layout in force, with Caps Lock and AltGr.
@@ -1040,7 +1072,7 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
         } else if (pick < 72) {
             const std::size_t other = 1 - m.focus;
             if (random() % 2 == 0) m.ClickInto(other, random() % (m.fields[other].Text.size() + 1));
-            else m.focus = other;  // the application moved the focus itself
+            else m.FocusByProgram(other);
             clicked();
         } else if (pick < 86) {
             if (m.settings.ConfirmOn) {
@@ -1076,7 +1108,8 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
         } else if (pick < 95) {
             m.Key(kVkDelete);
         } else if (pick < 96) {
-            m.Key(kVkCapital);
+            // The lock keys: Num Lock off turns the keypad into moves and Delete.
+            m.Key(step % 2 == 0 ? kVkCapital : kVkNumLock);
         } else if (pick < 97) {
             m.Key(kVkOemSemicolon, shift);
         } else {
