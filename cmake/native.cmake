@@ -35,7 +35,7 @@ kambrelix_sources(UNIT_TEST_SOURCES tests/unit
   capture_test.cpp clipboard_test.cpp controller_build_check_test.cpp controller_commands_test.cpp controller_helper_watch_test.cpp controller_rates_download_test.cpp controller_startup_test.cpp
   controller_user_rate_test.cpp convert_test.cpp editor_model_test.cpp key_handler_test.cpp headers_together_test.cpp
   helper_command_line_test.cpp helper_thread_hooks_test.cpp resource_images_test.cpp settings_block_test.cpp typeahead_test.cpp typing_test.cpp)
-kambrelix_sources(FAKE_SOURCES tests/fakes fake_controller_platform.cpp fake_hook_platform.cpp key_text.cpp)
+kambrelix_sources(FAKE_SOURCES tests/fakes fake_controller_platform.cpp fake_hook_platform.cpp key_queue.cpp key_text.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES} ${FAKE_SOURCES})
 target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(unit_tests PRIVATE kambrelix_hook kambrelix_controller kambrelix_helper GTest::gtest_main)

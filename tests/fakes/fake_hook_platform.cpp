@@ -61,7 +61,8 @@ bool LayoutTypesEuroWithCtrlAltE(void* context) {
 
 void CharacterEvent(void* context, uint16_t character, bool release) {
     SystemOf(context).Calls.push_back("CharacterEvent");
-    SystemOf(context).Composed.push_back({{kVkPacket, release, character}, {kVkPacket, release, false, false}});
+    SystemOf(context).Composed.push_back(
+        {{kVkPacket, release, character}, {kVkPacket, release, false, false, character}});
 }
 
 void Beep(void* context) {

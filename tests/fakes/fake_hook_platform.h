@@ -28,6 +28,7 @@ struct InjectedKey {
     bool Release;
     bool Replayed;  // typed again through ReplayKey
     bool Extended;
+    uint16_t Character = 0;  // what a character event carries
 };
 
 struct NextHookCall {

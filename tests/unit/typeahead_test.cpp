@@ -10,36 +10,21 @@
 #include "hook/key_handler.h"
 #include "hook/hook_state.h"
 #include "tests/fakes/fake_hook_platform.h"
+#include "tests/fakes/key_queue.h"
 
 namespace {
 
 constexpr uint8_t kEnd = 0x23;
 
-struct QueuedKey {
-    uint8_t VirtualKey;
-    bool Release;
-    uint8_t ScanCode;
-    bool Extended;
-    bool Replayed;
-};
-
-// A keyboard gives every key a scan code; the hook synthesises keys with 0.
-uint8_t ScanOf(uint8_t vk) { return static_cast<uint8_t>(0x80 | (vk & 0x7F)); }
-
 // One application thread: its input queue, the hook that sees each key as
 // the thread takes it from the queue, and the text the keys that get through
-// make. What the hook synthesises joins the end of the queue, behind the
-// keys the user typed before, exactly as the system's input does.
-struct Application {
+// make.
+struct Application : KeyQueue {
     FakeHookSystem system;
     HookPlatform platform = MakeFakeHookPlatform(system);
     HookState state = InitialHookState();
-    std::deque<QueuedKey> Queue;
-    std::size_t InjectedSeen = 0;
     std::string Text;
     bool Ctrl = false, Alt = false;
-    // Synthesised events from this index up to DropTo go to another program.
-    std::size_t DropFrom = 0, DropTo = 0;
 
     explicit Application(const SettingsSnapshot& settings, bool ctrlAltEuro = true) {
         system.Publish(settings);
@@ -87,28 +72,11 @@ struct Application {
         };
     }
 
-    void QueueWhatWasSent() {
-        for (; InjectedSeen < system.Injected.size(); ++InjectedSeen) {
-            const InjectedKey& sent = system.Injected[InjectedSeen];
-            if (InjectedSeen >= DropFrom && InjectedSeen < DropTo) continue;
-            Queue.push_back({sent.VirtualKey, sent.Release, 0, sent.Extended, sent.Replayed});
-        }
-    }
-
-    // What each key event costs the application's thread before the hook
-    // sees the next one: an older hook further down the chain, say.
-    std::function<uint32_t(const QueuedKey&)> EventCost;
+    void QueueWhatWasSent() { ::QueueWhatWasSent(*this, system); }
 
     void TakeOne() {
-        const QueuedKey key = Queue.front();
-        Queue.pop_front();
-        if (EventCost) system.Clock += EventCost(key);
-        intptr_t lParam = static_cast<intptr_t>(1u | uint32_t{key.ScanCode} << 16 | (key.Extended ? 1u << 24 : 0u) |
-                                                (key.Release ? 0xC0000000u : 0u));
-        // A character event carries its character where the scan code and
-        // the key flags would be, its release included.
-        if (key.VirtualKey == kVkPacket) lParam = static_cast<intptr_t>(0x20AC0001u);
-        const int32_t result = HandleKeyEvent(state, platform, 0, key.VirtualKey, lParam);
+        const QueuedKey key = TakeQueued(*this, system);
+        const int32_t result = HandleKeyEvent(state, platform, 0, key.VirtualKey, QueuedLParam(key));
         QueueWhatWasSent();
         if (result == 0) Receive(key);
     }
