@@ -88,6 +88,7 @@ struct TypeAheadRecord {
     uint32_t LastProgressMs;  // when the oldest sent key was sent, or the latest one came back
     uint8_t BatchOpen;        // keys recorded since the batch was last sent
     uint8_t InResult;         // the keys coming back are a result's
+    uint8_t TypedAgain;       // the event at hand is a held key of the user's typed again, come back
     uint8_t Abandoned;        // the result's window lost the keyboard: the rest of its presses are dropped
     uintptr_t ResultWindow;   // the window the latest result was typed into
     uint8_t Asking;           // the question is open: 1 with its mark not yet back, 2 after

@@ -31,11 +31,12 @@ bool FocusMayMatter(const HookState& state, const KeyStroke& key) {
 }
 
 int32_t ActOnKey(HookState& state, const HookPlatform& platform, KeyStroke& key) {
-    // A Ctrl, Alt (AltGr among them) or Windows key pressed on the keyboard
-    // changes what the next key means, and that key is read with it; let go
-    // alone it may have opened a menu (see OnRelease). The final Ctrl of a
-    // typed result, synthesised, loses the capture below.
-    const bool modifierPress = IsModifierKey(key.VirtualKey) && key.FromKeyboard;
+    // A Ctrl, Alt (AltGr among them) or Windows key pressed by the user (on
+    // the keyboard, or held and typed again after a result) changes what the
+    // next key means, and that key is read with it; let go alone it may have
+    // opened a menu (see OnRelease). The final Ctrl of a typed result,
+    // synthesised, loses the capture below.
+    const bool modifierPress = IsModifierKey(key.VirtualKey) && (key.FromKeyboard || state.TypeAhead.TypedAgain);
     state.ModifierAlone = modifierPress ? 1 : 0;
     if (modifierPress) return 0;
     // A silent key loses the capture and makes no selection whatever is held
@@ -118,6 +119,7 @@ int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t c
     state.BusyFlag = 1;
     CallNextHook(platform, code, wParam, lParam);
     int32_t result = 0;
+    state.TypeAhead.TypedAgain = 0;
     if (key.Arriving && !TypeAheadIdle(state.TypeAhead) && HoldTypedAhead(state, platform, key)) {
         result = 1;
     } else if (settingsRead) {

@@ -33,6 +33,7 @@ bool TakeOldestSent(TypeAheadRecord& record, const HookPlatform& platform, uint3
         record.InResult = key.Starts == kStartsResult;
         record.Abandoned = 0;
     }
+    record.TypedAgain = !record.InResult;
     if (key.VirtualKey == kVkQueueMark) return true;
     if (key.Release) return false;
     if (record.InResult && !record.Abandoned && !HasKeyboard(platform, record.ResultWindow)) record.Abandoned = 1;

@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hook/capture.h"
@@ -21,6 +24,7 @@
 #include "shared/virtual_keys.h"
 #include "tests/fakes/clipboard_texts.h"
 #include "tests/fakes/fake_hook_platform.h"
+#include "tests/fakes/key_queue.h"
 #include "tests/reference/exact_conversion.h"
 
 namespace {
@@ -335,7 +339,8 @@ struct EditorModel {
 
     // One key event through the hook, then to the application if let through.
     // A keyboard gives every key a scan code; the keys the hook types have 0.
-    int32_t Event(uint8_t vk, intptr_t flags, bool typedByHook = false) {
+    // The lParam given, if any, is the event's as it came from the queue.
+    int32_t Event(uint8_t vk, intptr_t flags, bool typedByHook = false, intptr_t lParam = 0) {
         if (flags == kDown) {
             // The latest key presses, for the message of a failure.
             char name[8];
@@ -344,9 +349,9 @@ struct EditorModel {
             if (history.size() > 360) history.erase(0, history.size() - 360);
         }
         Expose();
-        const intptr_t scan = typedByHook ? 0 : static_cast<intptr_t>((0x80u | (vk & 0x7Fu)) << 16);
+        const intptr_t scan = typedByHook ? 0 : static_cast<intptr_t>(uint32_t{ScanOf(vk)} << 16);
         Notice();
-        const int32_t result = HandleKeyEvent(state, platform, 0, vk, flags | scan);
+        const int32_t result = HandleKeyEvent(state, platform, 0, vk, lParam != 0 ? lParam : flags | scan);
         TakeNarrowedSelection();
         if (result == 0) Track(vk, flags == kDown, typedByHook, Apply(vk, flags));
         return result;
@@ -412,13 +417,130 @@ struct EditorModel {
         }
     }
 
+    // What the check of a euro key compares with: everything as the key came.
+    struct AtEuroKey {
+        uint8_t Key;
+        std::size_t KnownRun;
+        SettingsSnapshot Settings;
+        std::vector<Field> Fields;
+        std::size_t Focus;
+        std::string Clipboard;
+        bool ClipboardText;
+    };
+
+    // --- keys typed ahead: the application takes its key events from its
+    // queue at its own pace, each costing it time, while the user types on.
+    KeyQueue input;
+    // The user's key events as typed, and as they reached the application
+    // (or the box, or were taken by the hook for a conversion): the same.
+    std::vector<std::pair<uint8_t, bool>> typedEvents, deliveredEvents;
+    // The euro key whose result is on its way: checked once all its keys came.
+    AtEuroKey pendingAt{};
+    int32_t pendingResult = 0;
+    std::size_t resultKeysLeft = 0;
+    // The confirmation box: what the user presses on it, and what it got.
+    bool boxOpen = false;
+    uint8_t boxGot = 0;
+    std::function<void()> typeOnTheBox;  // presses the answer, and perhaps types on after it
+    std::size_t answerTyped = 0;         // where its press stands among the keys typed
+
+    // A key event from the keyboard joins the queue.
+    void Queue(uint8_t vk, bool release) {
+        const bool extended = (vk >= 0x21 && vk <= 0x28) || vk == kVkInsert || vk == kVkDelete;
+        input.Queue.push_back({vk, release, ScanOf(vk), extended, false});
+        typedEvents.push_back({vk, release});
+    }
+    // A key with modifiers held around it, pressed in order and let go in reverse.
+    void QueueChord(const std::vector<uint8_t>& modifiers, uint8_t vk) {
+        for (uint8_t m : modifiers) Queue(m, false);
+        Queue(vk, false);
+        Queue(vk, true);
+        for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) Queue(*m, true);
+    }
+
+    void TakeQueuedEvent() {
+        const QueuedKey key = TakeQueued(input, system);
+        const bool user = key.ScanCode != 0 || key.Replayed;
+        const bool euro =
+            user && !key.Release && key.VirtualKey == settings.EuroKey && !shift && !ctrl && !alt && !rightAlt;
+        const AtEuroKey at = euro ? BeforeEuroKey(key.VirtualKey) : AtEuroKey{};
+        const std::size_t typedBefore = system.Keys.size();
+        const int beepsBefore = system.Beeps;
+        const std::size_t slot = deliveredEvents.size();  // the box may take keys meanwhile, after this one
+        packetCharacter = key.Character;
+        const int32_t result = Event(key.VirtualKey, key.Release ? kUp : kDown, !user, QueuedLParam(key));
+        QueueWhatWasSent(input, system);
+        // A conversion, declined or not, beeps; a key held for later does not.
+        const bool actedOn = euro && (result == 0 || system.Beeps != beepsBefore);
+        if (user && (result == 0 || actedOn)) {
+            if (resultKeysLeft > 0) failure = "a key of the user's landed inside a result; latest keys:" + history;
+            deliveredEvents.insert(deliveredEvents.begin() + static_cast<std::ptrdiff_t>(slot),
+                                   {key.VirtualKey, key.Release});
+        }
+        if (!user && key.VirtualKey != kVkQueueMark && resultKeysLeft > 0 && --resultKeysLeft == 0)
+            CheckEuroKey(pendingAt, pendingResult);
+        if (!actedOn) return;
+        AfterEuroKey();
+        resultKeysLeft = system.Keys.size() - typedBefore;
+        if (resultKeysLeft == 0) return CheckEuroKey(at, result);
+        pendingAt = at;
+        pendingResult = result;
+    }
+
+    // The box's own message loop takes the keys from the same queue: those
+    // queued before it showed must be held for after it; the first key
+    // pressed on it answers it.
+    void TakeOnTheBox(bool pressedOnTheBox) {
+        const QueuedKey key = TakeQueued(input, system);
+        Expose();
+        if (HandleKeyEvent(state, platform, 0, key.VirtualKey, QueuedLParam(key)) != 0) return;
+        // The first key pressed on it is its answer; it is no key of the text.
+        const bool answer = pressedOnTheBox && !key.Release && key.ScanCode != 0 && answerTyped < typedEvents.size() &&
+                            typedEvents[answerTyped] == std::pair{key.VirtualKey, false};
+        if (!answer) {
+            failure = "a key typed before the box showed, or typed by the hook, reached it; latest keys:" + history;
+            return;
+        }
+        typedEvents.erase(typedEvents.begin() + static_cast<std::ptrdiff_t>(answerTyped));
+        boxGot = key.VirtualKey;
+    }
+
+    void AnswerFromTheQueue() {
+        system.WhileAsking = [this] {
+            boxOpen = true;
+            boxGot = 0;
+            QueueWhatWasSent(input, system);  // the mark
+            while (!input.Queue.empty() && failure.empty()) TakeOnTheBox(false);
+            system.Clock += kQuestionGraceMs;  // the user reads the box
+            typeOnTheBox();
+            while (!input.Queue.empty() && boxGot == 0 && failure.empty()) TakeOnTheBox(true);
+            if (boxGot == 0 && failure.empty()) failure = "the key pressed on the box did not reach it";
+            system.AnswerYes = boxGot == kVkSpace || boxGot == kVkReturn;
+            boxOpen = false;
+        };
+    }
+
+    // The application catches up: everything queued, held and typed again is taken.
+    void Drain() {
+        while (!input.Queue.empty() && failure.empty()) TakeQueuedEvent();
+    }
+
+    // Keys typed ahead: Key, Chord and EuroKey queue their events for the
+    // application to take at its pace. The keyboard's Num Lock follows the
+    // keys as they are typed, the application's as it takes them.
+    bool queueKeys = false;
+    bool keyboardNumLock = true;
+
     void Key(uint8_t vk, bool withShift = false) {
-        if (!numLock && ((vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9) || vk == kVkDecimal)) {
+        if (!(queueKeys ? keyboardNumLock : numLock) &&
+            ((vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9) || vk == kVkDecimal)) {
             // Insert End Down PgDn Left Clear Right Home Up PgUp, and Delete.
             static const uint8_t kWithoutNumLock[] = {0x2D, 0x23, 0x28, 0x22, 0x25, 0x0C, 0x27, 0x24, 0x26, 0x21};
             vk = vk == kVkDecimal ? kVkDelete : kWithoutNumLock[vk - kVkNumpad0];
         }
         if (vk == settings.EuroKey && !withShift) return EuroKey();
+        if (vk == kVkNumLock) keyboardNumLock = !keyboardNumLock;
+        if (queueKeys) return QueueChord(withShift ? std::vector<uint8_t>{kVkShift} : std::vector<uint8_t>{}, vk);
         if (withShift) Event(kVkShift, kDown);
         Event(vk, kDown);
         DeliverTyped();
@@ -429,6 +551,7 @@ struct EditorModel {
     // A key with modifier keys held around it, pressed in order and let go
     // in reverse, as a keyboard sends them.
     void Chord(const std::vector<uint8_t>& modifiers, uint8_t vk) {
+        if (queueKeys) return QueueChord(modifiers, vk);
         for (uint8_t m : modifiers) Event(m, kDown);
         if (vk == settings.EuroKey) {
             EuroKey();
@@ -477,27 +600,46 @@ struct EditorModel {
     }
 
     // The euro key, or the key given that stands for it.
-    void EuroKey(uint8_t key = 0) {
-        ++euroKeys;
+    AtEuroKey BeforeEuroKey(uint8_t key) {
         Notice();
-        const std::size_t knownRunAtKey = knownRun;
-        const SettingsSnapshot atKey = settings;
-        if (key == 0) key = atKey.EuroKey;
-        const std::vector<Field> before = fields;
-        const std::size_t focusBefore = focus;
-        const std::string text = Focused().Text;
-        const std::size_t caret = Focused().Caret;
-        const std::string clipboard = system.ClipboardText;
-        const bool clipboardText = system.ClipboardHasText;
-        const int32_t result = Event(key, kDown);
-        DeliverTyped();
-        Event(key, kUp);
+        return {key == 0 ? settings.EuroKey : key,
+                knownRun,
+                settings,
+                fields,
+                focus,
+                system.ClipboardText,
+                system.ClipboardHasText};
+    }
+    void AfterEuroKey() {
         Forget();  // converted, declined or let through: the capture starts over
         seenFocus = focus;
         seen = Focused();
         if (changeWhileAsking) Publish(changedSettings);
         changeWhileAsking = false;
+    }
 
+    void EuroKey(uint8_t key = 0) {
+        if (queueKeys) return QueueChord({}, key == 0 ? settings.EuroKey : key);
+        const AtEuroKey at = BeforeEuroKey(key);
+        const int32_t result = Event(at.Key, kDown);
+        DeliverTyped();
+        Event(at.Key, kUp);
+        AfterEuroKey();
+        CheckEuroKey(at, result);
+    }
+
+    // Once the result of the euro key, if any, has reached the application.
+    void CheckEuroKey(const AtEuroKey& at, int32_t result) {
+        ++euroKeys;
+        const uint8_t key = at.Key;
+        const std::size_t knownRunAtKey = at.KnownRun;
+        const SettingsSnapshot& atKey = at.Settings;
+        const std::vector<Field>& before = at.Fields;
+        const std::size_t focusBefore = at.Focus;
+        const std::string& text = before[focusBefore].Text;
+        const std::size_t caret = before[focusBefore].Caret;
+        const std::string& clipboard = at.Clipboard;
+        const bool clipboardText = at.ClipboardText;
         std::size_t start = caret;
         while (start > 0 && IsNumberChar(text[start - 1])) --start;
         const std::string run = text.substr(start, caret - start);
@@ -992,12 +1134,110 @@ SettingsSnapshot RandomSettings(std::mt19937_64& random, FakeLayout layout) {
     return s;
 }
 
-void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* euroKeys, int* converted) {
+// Every key event of the user's reached the application once, in order, and
+// none is held any more: "" when so.
+std::string KeysOutOfOrder(const EditorModel& m) {
+    std::size_t same = 0;
+    while (same < m.typedEvents.size() && same < m.deliveredEvents.size() &&
+           m.typedEvents[same] == m.deliveredEvents[same])
+        ++same;
+    if (same < m.typedEvents.size() || same < m.deliveredEvents.size())
+        return "the user's key events differ from the " + std::to_string(same) + "th on, of " +
+               std::to_string(m.typedEvents.size()) + " typed and " + std::to_string(m.deliveredEvents.size()) +
+               " received";
+    return m.state.TypeAhead.HeldCount == 0 ? "" : "keys are still held";
+}
+
+// Keys typed ahead, all at once, into an application that takes 150 ms for
+// each key press; the question answered as the row says.
+TEST(EditorModel, EachTypeAheadFaultAsARow) {
+    const FaultRow rows[] = {
+        {"three times 25 End x", {"t:25", "E", "t:x25", "E", "t:x25", "E", "t:x"}, "3,81x3,81x3,81x"},
+        {"an amount typed ahead", {"t:100", "E", "t: 100", "E"}, "15,24 15,24", FakeLayout::Us, false},
+        // Modifiers typed ahead and typed again after the result are the user's.
+        {"AltGr digits typed ahead",
+         {"t:a ", "G1", "G0", "G0", "E", "t: ", "G2", "G0", "G0", "E"},
+         "a 15,24 30,49",
+         FakeLayout::Lithuanian},
+        {"the right Alt alone typed ahead",
+         {"R1", "R0", "R0", "E", "t: ", "R2", "R0", "R0", "E"},
+         "15,24 30,49",
+         FakeLayout::Lithuanian,
+         false},
+        // Keys typed before the question showed come after it.
+        {"typed ahead of the question, Yes", {"?y", "t:100", "E", "t: 200"}, "15,24 200"},
+        {"typed ahead of the question, No", {"?n", "t:100", "E", "t: 200"}, "100 200"},
+    };
+    for (const FaultRow& row : rows) {
+        SCOPED_TRACE(row.What);
+        EditorModel m;
+        m.layout = row.Layout;
+        m.readable = row.Readable;
+        m.queueKeys = true;
+        m.AnswerFromTheQueue();
+        m.input.EventCost = [](const QueuedKey& key) { return key.Release ? 0u : 150u; };
+        m.typeOnTheBox = [&m] {
+            m.answerTyped = m.typedEvents.size();
+            m.Key(m.system.AnswerYes ? kVkSpace : 'N');
+        };
+        Play(m, row.Script);
+        m.Drain();
+        EXPECT_EQ(m.Focused().Text, row.Text);
+        EXPECT_EQ(m.failure, "");
+        EXPECT_EQ(KeysOutOfOrder(m), "");
+    }
+}
+
+// Keys typed ahead: the application takes its key events, held and typed
+// again ones included, in a random and changing time (nothing, a little,
+// 150 ms a press, a 900 ms stall every seventh press, anything up to 400 ms),
+// while the user types on at a changing pace, answers the question once it
+// shows and types on after the answer.
+void TypeAhead(EditorModel& m, std::mt19937_64& random) {
+    m.queueKeys = true;
+    m.AnswerFromTheQueue();
+    struct Cost {
+        int Kind = 0, Left = 0, Presses = 0;
+    };
+    auto cost = std::make_shared<Cost>();
+    m.input.EventCost = [&random, cost](const QueuedKey& key) -> uint32_t {
+        if (--cost->Left <= 0) {
+            cost->Kind = static_cast<int>(random() % 5);
+            cost->Left = 20 + static_cast<int>(random() % 200);
+        }
+        switch (cost->Kind) {
+            case 0:
+                return 0;
+            case 1:
+                return static_cast<uint32_t>(random() % 20);
+            case 2:
+                return key.Release ? 0 : 150;
+            case 3:
+                return !key.Release && ++cost->Presses % 7 == 0 ? 900 : 1;
+            default:
+                return static_cast<uint32_t>(random() % 400);
+        }
+    };
+    m.typeOnTheBox = [&m, &random] {
+        m.answerTyped = m.typedEvents.size();
+        m.Key(random() % 4 == 0 ? 'N' : random() % 2 == 0 ? kVkSpace : kVkReturn);
+        static const uint8_t kAfter[] = {'1', '5', 0x61, 0xBC, kVkSpace, 'X', 0x08};
+        for (uint64_t i = random() % 4; i > 0; --i) m.Key(kAfter[random() % sizeof kAfter]);
+        if (random() % 3 == 0) m.EuroKey();
+    };
+}
+
+void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* euroKeys, int* converted,
+               bool typeAhead = false) {
     std::mt19937_64 random(seed);
     EditorModel m;
     m.layout = layout;
     m.readable = readable;
     m.Publish(RandomSettings(random, layout));
+    if (typeAhead) TypeAhead(m, random);
+    // What the mouse, the program and the settings do, and what the model
+    // reads of the line, comes once the application has caught up.
+    const auto caughtUp = [&] { m.Drain(); };
     const auto clicked = [&] {
         // Where the control cannot be read a click, or another focus, is a
         // fresh start (most often into an empty field), so the user is taken
@@ -1005,22 +1245,30 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
         const Field& f = m.Focused();
         if (!readable && f.Caret > 0 && IsNumberChar(f.Text[f.Caret - 1])) m.Key(kVkSpace);
     };
+    bool fast = false;
     for (int step = 0; step < steps && m.failure.empty(); ++step) {
-        if (m.Focused().Text.size() > 60) {
+        if (typeAhead) {
+            // The user types faster than the application takes the keys, or not.
+            if (step % 50 == 0) fast = random() % 2 == 0;
+            for (uint64_t takes = random() % (fast ? 3 : 10); takes > 0 && !m.input.Queue.empty() && m.failure.empty();
+                 --takes)
+                m.TakeQueuedEvent();
+        }
+        if (m.Focused().Text.size() + m.input.Queue.size() / 2 > 60) {
+            caughtUp();
             m.Key(kVkHome);
             for (int i = 0; i < 40; ++i) m.Key(kVkDelete);
         }
         if (random() % 25 == 0) {
             // A selection, and the euro key over it.
+            caughtUp();
             const std::size_t size = m.Focused().Text.size();
             const uint64_t how = random() % 8;
             if (how == 0) {
                 static const uint8_t kMoves[] = {kVkLeft, kVkRight, kVkHome, kVkEnd};
                 for (uint64_t i = 1 + random() % 4; i > 0; --i) m.Key(kMoves[random() % 4], true);
             } else if (how == 1) {
-                m.Event(kVkControl, kDown);
-                m.Key('A');
-                m.Event(kVkControl, kUp);
+                m.Chord({kVkControl}, 'A');
             } else if (how <= 3) {
                 m.SelectByMouse(random() % (size + 1), random() % (size + 1));
             } else if (how >= 6) {
@@ -1035,7 +1283,9 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
                 m.system.ClipboardRestorable = random() % 3 != 0;
             }
             m.EuroKey();
+            caughtUp();
             if (m.Focused().Anchor != kNoSelection) m.Key(kVkRight);
+            caughtUp();
             clicked();
             continue;
         }
@@ -1066,16 +1316,19 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
             static const uint8_t kMoves[] = {kVkLeft, kVkRight, kVkHome, kVkEnd, kVkUp, kVkDown};
             m.Key(kMoves[random() % 6]);
         } else if (pick < 70) {
+            caughtUp();
             const std::size_t size = m.Focused().Text.size();
             m.Click(random() % 2 == 0 ? m.Focused().Caret : random() % (size + 1));
             clicked();
         } else if (pick < 72) {
+            caughtUp();
             const std::size_t other = 1 - m.focus;
             if (random() % 2 == 0) m.ClickInto(other, random() % (m.fields[other].Text.size() + 1));
             else m.FocusByProgram(other);
             clicked();
         } else if (pick < 86) {
-            if (m.settings.ConfirmOn) {
+            // Where keys are typed ahead the answer is typed on the box when it shows.
+            if (m.settings.ConfirmOn && !typeAhead) {
                 m.system.AnswerYes = random() % 4 != 0;
                 if (random() % 3 == 0) {
                     m.changeWhileAsking = true;
@@ -1084,6 +1337,7 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
             }
             m.EuroKey();
         } else if (pick < 90) {
+            caughtUp();
             m.Publish(RandomSettings(random, layout));
             // Whatever the user copied that is no amount (whatever the
             // settings) stays out of the way: never typed, on the clipboard still.
@@ -1123,12 +1377,15 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
             m.EuroKey();
         }
     }
+    caughtUp();
     EXPECT_EQ(m.failure, "") << "seed " << seed;
+    if (!m.failure.empty()) return;
+    EXPECT_EQ(KeysOutOfOrder(m), "") << "seed " << seed;
     *euroKeys += m.euroKeys;
     *converted += m.converted;
 }
 
-TEST(EditorModel, LongRandomSequencesNeverChangeAnythingButTheAmount) {
+void RandomRuns(bool typeAhead, uint64_t seeds, int steps) {
     struct Mode {
         FakeLayout Layout;
         bool Readable;
@@ -1139,9 +1396,9 @@ TEST(EditorModel, LongRandomSequencesNeverChangeAnythingButTheAmount) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(mode.Layout) << " (US, French, Lithuanian)"
                                         << (mode.Readable ? " readable" : " unreadable"));
         int euroKeys = 0, converted = 0;
-        for (uint64_t seed = 1; seed <= 200; ++seed) {
-            RandomRun(seed, mode.Layout, mode.Readable, 2000, &euroKeys, &converted);
-            if (HasFailure()) return;
+        for (uint64_t seed = 1; seed <= seeds; ++seed) {
+            RandomRun(seed, mode.Layout, mode.Readable, steps, &euroKeys, &converted, typeAhead);
+            if (testing::Test::HasFailure()) return;
         }
         // The property holds trivially for a hook that never converts.
         // Where the capture knows a whole amount the property requires its
@@ -1150,5 +1407,9 @@ TEST(EditorModel, LongRandomSequencesNeverChangeAnythingButTheAmount) {
         EXPECT_GT(converted, euroKeys / 15) << converted << " of " << euroKeys << " euro keys converted";
     }
 }
+
+TEST(EditorModel, LongRandomSequencesNeverChangeAnythingButTheAmount) { RandomRuns(false, 200, 2000); }
+
+TEST(EditorModel, KeysTypedAheadIntoASlowApplicationNeverChangeAnythingButTheAmount) { RandomRuns(true, 100, 1000); }
 
 }  // namespace
