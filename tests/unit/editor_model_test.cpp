@@ -438,8 +438,7 @@ struct EditorModel {
     AtEuroKey pendingAt{};
     int32_t pendingResult = 0;
     std::size_t resultKeysLeft = 0;
-    // The confirmation box: what the user presses on it, and what it got.
-    bool boxOpen = false;
+    // The confirmation box: what it got, and what the user types once it shows.
     uint8_t boxGot = 0;
     std::function<void()> typeOnTheBox;  // presses the answer, and perhaps types on after it
     std::size_t answerTyped = 0;         // where its press stands among the keys typed
@@ -507,7 +506,6 @@ struct EditorModel {
 
     void AnswerFromTheQueue() {
         system.WhileAsking = [this] {
-            boxOpen = true;
             boxGot = 0;
             QueueWhatWasSent(input, system);  // the mark
             while (!input.Queue.empty() && failure.empty()) TakeOnTheBox(false);
@@ -516,7 +514,6 @@ struct EditorModel {
             while (!input.Queue.empty() && boxGot == 0 && failure.empty()) TakeOnTheBox(true);
             if (boxGot == 0 && failure.empty()) failure = "the key pressed on the box did not reach it";
             system.AnswerYes = boxGot == kVkSpace || boxGot == kVkReturn;
-            boxOpen = false;
         };
     }
 
@@ -595,11 +592,11 @@ struct EditorModel {
         Event(0x09, kDown);
         DeliverTyped();
         focus = field;
+        Focused().UserSelected = false;
         if (!Focused().Text.empty()) SelectByProgram(0, Focused().Text.size());
         Event(0x09, kUp);
     }
 
-    // The euro key, or the key given that stands for it.
     AtEuroKey BeforeEuroKey(uint8_t key) {
         Notice();
         return {key == 0 ? settings.EuroKey : key,
@@ -618,6 +615,7 @@ struct EditorModel {
         changeWhileAsking = false;
     }
 
+    // The euro key, or the key given that stands for it.
     void EuroKey(uint8_t key = 0) {
         if (queueKeys) return QueueChord({}, key == 0 ? settings.EuroKey : key);
         const AtEuroKey at = BeforeEuroKey(key);
