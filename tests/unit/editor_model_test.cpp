@@ -1240,8 +1240,10 @@ void RandomRun(uint64_t seed, FakeLayout layout, bool readable, int steps, int* 
         // Where the control cannot be read a click, or another focus, is a
         // fresh start (most often into an empty field), so the user is taken
         // to start after it; keyboard moves need no such help.
+        // A selection left in the field is typed over: its start counts.
         const Field& f = m.Focused();
-        if (!readable && f.Caret > 0 && IsNumberChar(f.Text[f.Caret - 1])) m.Key(kVkSpace);
+        const std::size_t at = std::min(f.Caret, f.Anchor);
+        if (!readable && at > 0 && IsNumberChar(f.Text[at - 1])) m.Key(kVkSpace);
     };
     bool fast = false;
     for (int step = 0; step < steps && m.failure.empty(); ++step) {
