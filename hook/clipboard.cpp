@@ -269,6 +269,40 @@ int32_t ThroughClipboard(HookState& state, const HookPlatform& platform, bool us
     return ReplaceSelection(state, platform, selection, false);
 }
 
+// The digit a captured slot holds: a main-row key's or a keypad key's.
+char SlotDigit(uint8_t slot) { return static_cast<char>('0' + slot - (slot >= kVkNumpad0 ? kVkNumpad0 : kVk0)); }
+
+// Where the text cannot be read, the neighbours of a copied selection are
+// unknown. Number characters whose digits are fewer than the typed amount's
+// and found among them are most likely a piece of that very number (a drag
+// over its end): replacing them would leave the rest joined to the result.
+bool IsPartOfTypedAmount(const AmountBuffer& amount, const char* text, std::size_t size) {
+    char typed[kSlotCount];
+    std::size_t typedCount = 0;
+    const bool decimal = amount.SavedPosition != kNoPosition;
+    const int integerEnd = decimal ? amount.SavedPosition : amount.WritePosition;
+    for (int slot = 0; slot < integerEnd && slot < kIntegerSlotCount; ++slot)
+        typed[typedCount++] = SlotDigit(amount.Slots[slot]);
+    if (decimal)
+        for (int slot = kFirstDecimalSlot; slot < amount.WritePosition && slot < kSlotCount; ++slot)
+            typed[typedCount++] = SlotDigit(amount.Slots[slot]);
+    char digits[kSlotCount];
+    std::size_t digitCount = 0;
+    for (std::size_t i = 0; i < size && text[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsPoint(c)) continue;
+        if (!IsDigit(c) || digitCount == typedCount) return false;
+        digits[digitCount++] = static_cast<char>(c);
+    }
+    if (digitCount == 0 || digitCount >= typedCount) return false;
+    for (std::size_t at = 0; at + digitCount <= typedCount; ++at) {
+        std::size_t i = 0;
+        while (i < digitCount && typed[at + i] == digits[i]) ++i;
+        if (i == digitCount) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 uint32_t SourceCurrency(const SettingsSnapshot& settings) {
@@ -290,7 +324,8 @@ bool NoteSelectionKey(HookState& state, const HookPlatform& platform, KeyStroke&
     return pressed;
 }
 
-SelectionSeen SelectionBesideTypedAmount(const HookPlatform& platform, uintptr_t focus, bool pressed) {
+SelectionSeen SelectionBesideTypedAmount(const HookState& state, const HookPlatform& platform, uintptr_t focus,
+                                         bool pressed) {
     SelectionRead selection{};
     const TextPeek peek = ReadSelection(platform, focus, &selection);
     if (peek == TextPeek::Read && selection.Start != selection.End) return SelectionSeen::Some;
@@ -298,9 +333,18 @@ SelectionSeen SelectionBesideTypedAmount(const HookPlatform& platform, uintptr_t
     // A copy tells whether anything is selected; the clipboard goes back at once.
     if (!SaveClipboard(platform)) return SelectionSeen::CannotTell;
     CopySelection(platform);
-    const bool selected = ClipboardChanged(platform);
+    SelectionSeen seen = SelectionSeen::None;
+    if (ClipboardChanged(platform)) {
+        seen = SelectionSeen::Some;
+        const char* copied = nullptr;
+        std::size_t size = 0;
+        if (OpenClipboardText(platform, &copied, &size)) {
+            if (IsPartOfTypedAmount(state.Amount, copied, size)) seen = SelectionSeen::PartOfTypedAmount;
+            CloseClipboardText(platform);
+        }
+    }
     if (!RestoreClipboard(platform)) return SelectionSeen::CannotTell;
-    return selected ? SelectionSeen::Some : SelectionSeen::None;
+    return seen;
 }
 
 int32_t ClipboardCapture(HookState& state, const HookPlatform& platform, uintptr_t focus) {

@@ -60,9 +60,11 @@ bool NoteSelectionKey(HookState& state, const HookPlatform& platform, KeyStroke&
 enum class SelectionSeen : uint8_t {
     None,
     Some,
-    CannotTell,  // the clipboard could not be kept and put back
+    CannotTell,         // the clipboard could not be kept and put back
+    PartOfTypedAmount,  // copied digits that may be a piece of the typed number
 };
-SelectionSeen SelectionBesideTypedAmount(const HookPlatform& platform, uintptr_t focus, bool pressed);
+SelectionSeen SelectionBesideTypedAmount(const HookState& state, const HookPlatform& platform, uintptr_t focus,
+                                         bool pressed);
 
 // The whole capture with nothing typed, in the focus window. In an edit or
 // rich edit control the selection is read from the control; elsewhere the

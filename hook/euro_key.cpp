@@ -9,7 +9,7 @@ int32_t OnEuroKey(HookState& state, const HookPlatform& platform, KeyStroke& key
     // An amount with no integer digit counts as nothing captured.
     bool fromClipboard = state.Amount.Slots[0] == kEmptySlot;
     if (!fromClipboard) {
-        switch (SelectionBesideTypedAmount(platform, focus, pressed)) {
+        switch (SelectionBesideTypedAmount(state, platform, focus, pressed)) {
             case SelectionSeen::None:
                 return ConvertAndType(state, platform);
             case SelectionSeen::Some:
@@ -18,6 +18,7 @@ int32_t OnEuroKey(HookState& state, const HookPlatform& platform, KeyStroke& key
                 fromClipboard = true;
                 break;
             case SelectionSeen::CannotTell:
+            case SelectionSeen::PartOfTypedAmount:
                 break;
         }
     }

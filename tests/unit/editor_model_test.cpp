@@ -944,7 +944,9 @@ const FaultRow kFaultRows[] = {
     {"Ctrl+A", {"t:100", "^A", "E"}, "15,24"},
     {"Shift+Home", {"t:x 12", "+H", "E"}, "x 12"},  // "x" is no currency: refused
     {"part of a longer number", {"t:1250", "s:1-4", "E"}, "1250"},
-    {"part of a longer number, unreadable", {"t:1250", "s:1-4", "E"}, "138,11", FakeLayout::Us, false},
+    {"part of a longer number, unreadable", {"t:1250", "s:1-4", "E"}, "1250", FakeLayout::Us, false},
+    {"the typed number dragged over, unreadable", {"t:x 1250", "s:2-6", "E"}, "x 190,56", FakeLayout::Us, false},
+    {"another number dragged over, unreadable", {"t:40 1250", "s:0-2", "E"}, "6,10 1250", FakeLayout::Us, false},
     {"selected by the program", {"t:100", "P:0-3", "E", "t:5"}, "1005"},
     {"tabbed into", {"t:100", "TAB", "t:7", "TAB", "E", "t:5"}, "1005"},
     {"tabbed into, unreadable", {"t:100", "TAB", "t:7", "TAB", "E", "t:5"}, "1005", FakeLayout::Us, false},
