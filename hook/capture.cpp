@@ -131,4 +131,3 @@ void LoseCapture(HookState& state) {
 }
 
 bool CaptureInUse(const HookState& state) { return state.Amount.KeyCount > 0 || state.Amount.Lost != 0; }
-

@@ -29,19 +29,10 @@ void NoteCaret(HookState& state, const HookPlatform& platform) {
 }
 
 void OnMouseMessage(HookState& state, uint32_t message) {
-    // The messages of one button on one line.
-    // clang-format off
-    switch (message) {
-        case 0x201: case 0x203:  // left button down, double click
-        case 0x204: case 0x206:  // right
-        case 0x207: case 0x209:  // middle
-        case 0x20B: case 0x20D:  // X buttons
-        case 0xA1: case 0xA3: case 0xA4: case 0xA6: case 0xA7: case 0xA9: case 0xAB: case 0xAD:  // the same outside the client area
-            state.MousePressed = 1;
-            state.SelectionPressed = 1;
-            break;
-        default:
-            break;
+    for (uint32_t press : kButtonPressMessages) {
+        if (message != press) continue;
+        state.MousePressed = 1;
+        state.SelectionPressed = 1;
+        return;
     }
-    // clang-format on
 }

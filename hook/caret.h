@@ -7,6 +7,15 @@
 #include "hook/hook_state.h"
 #include "hook/platform.h"
 
+// The mouse messages of a button pressed or double-clicked, in the client
+// area and outside it: the left, right, middle and X buttons.
+// clang-format off
+inline constexpr uint32_t kButtonPressMessages[] = {
+    0x201, 0x203, 0x204, 0x206, 0x207, 0x209, 0x20B, 0x20D,
+    0xA1, 0xA3, 0xA4, 0xA6, 0xA7, 0xA9, 0xAB, 0xAD,
+};
+// clang-format on
+
 // At every key acted on, before its handler, with the focus window now: a
 // mouse press since the latest key with the caret no longer where that key
 // left it, or another focus window, is a boundary.

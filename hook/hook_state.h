@@ -81,7 +81,7 @@ struct TypeAheadRecord {
     SentKey Sent[kSentKeyCapacity];  // ring: synthesised key events not yet come back, oldest first
     uint16_t SentFirst;
     uint16_t SentCount;
-    uint8_t SentOverflow;            // a key could not be recorded: the record no longer tells ours from the user's
+    uint8_t SentOverflow;                // a key could not be recorded: the record no longer tells ours from the user's
     HeldKey HeldKeys[kHeldKeyCapacity];  // ring: keys held back, in the order they came
     uint16_t HeldFirst;
     uint16_t HeldCount;

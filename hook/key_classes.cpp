@@ -24,7 +24,7 @@ bool IsSilentKey(uint32_t virtualKey) {
     return !typing && !IsCaretMoveKey(virtualKey);
 }
 
-bool IsCaretMoveKey(uint32_t virtualKey) { return virtualKey >= 0x21 && virtualKey <= 0x28; }
+bool IsCaretMoveKey(uint32_t virtualKey) { return virtualKey >= kVkPageUp && virtualKey <= kVkDown; }
 
 bool IsModifierKey(uint32_t virtualKey) {
     return virtualKey == kVkControl || virtualKey == kVkMenu ||

@@ -12,8 +12,20 @@
 // The platform's values that the hook's logic states as its own numbers.
 static_assert(kHcNoRemove == HC_NOREMOVE && kReleaseFlag == uintptr_t{KF_UP} << kScanCodeShift &&
               kExtendedKeyFlag == uintptr_t{KF_EXTENDED} << kScanCodeShift);
-static_assert(kVk0 == '0' && kVkLeftWindows == VK_LWIN && kVkRightWindows == VK_RWIN && kVkLeftControl == VK_LCONTROL &&
-              kVkRightMenu == VK_RMENU && VK_RCONTROL == kVkLeftControl + 1 && VK_LMENU == kVkLeftControl + 2);
+static_assert(kVkPageUp == VK_PRIOR && kVkDown == VK_DOWN && kVk0 == '0' && kVkLeftWindows == VK_LWIN &&
+              kVkRightWindows == VK_RWIN && kVkLeftControl == VK_LCONTROL && kVkRightMenu == VK_RMENU &&
+              VK_RCONTROL == kVkLeftControl + 1 && VK_LMENU == kVkLeftControl + 2);
+constexpr bool SameButtonPresses() {
+    constexpr UINT platform[] = {WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK,   WM_RBUTTONDOWN,   WM_RBUTTONDBLCLK,
+                                 WM_MBUTTONDOWN,   WM_MBUTTONDBLCLK,   WM_XBUTTONDOWN,   WM_XBUTTONDBLCLK,
+                                 WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK, WM_NCRBUTTONDOWN, WM_NCRBUTTONDBLCLK,
+                                 WM_NCMBUTTONDOWN, WM_NCMBUTTONDBLCLK, WM_NCXBUTTONDOWN, WM_NCXBUTTONDBLCLK};
+    static_assert(sizeof platform / sizeof platform[0] == sizeof kButtonPressMessages / sizeof kButtonPressMessages[0]);
+    for (std::size_t i = 0; i < sizeof platform / sizeof platform[0]; ++i)
+        if (platform[i] != kButtonPressMessages[i]) return false;
+    return true;
+}
+static_assert(SameButtonPresses());
 
 namespace {
 

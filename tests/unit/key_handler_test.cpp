@@ -180,7 +180,7 @@ TEST_F(KeyHandlerTest, ASettingChangedInTheBlockActsAtTheNextEvent) {
     settings.EuroKey = 0x7B;
     system.Publish(settings);
     PressAll({'1', '0', '0'});
-    EXPECT_EQ(Press(0x23), 0);  // End no longer converts
+    EXPECT_EQ(Press(0x23), 0);        // End no longer converts
     PressAll({0x20, '1', '0', '0'});  // after a space: End moved the caret beside who knows what
     EXPECT_EQ(Press(0x7B), 1);
 }
@@ -247,9 +247,9 @@ TEST_F(KeyHandlerTest, OneKeyEventAsksTheSystemEachThingAtMostOnce) {
         bool AsksFocus;
     };
     const Step steps[] = {
-        {0x20, 0, false}, {'A', 0, false},  {'A', kControlHeld, true},   {'1', 0, true},
-        {'2', 0, true},   {0xBC, 0, true},  {0x08, 0, true},             {0x08, kControlHeld, true},
-        {'3', 0, true},   {0x20, 0, true},  {0x25, kShiftHeld, true},    {'7', 0, true},
+        {0x20, 0, false}, {'A', 0, false}, {'A', kControlHeld, true}, {'1', 0, true},
+        {'2', 0, true},   {0xBC, 0, true}, {0x08, 0, true},           {0x08, kControlHeld, true},
+        {'3', 0, true},   {0x20, 0, true}, {0x25, kShiftHeld, true},  {'7', 0, true},
     };
     system.Peek = TextPeek::Read;
     for (const Step& step : steps) {
