@@ -93,7 +93,9 @@ KeyStroke DecodeKeyEvent(int32_t code, uintptr_t wParam, intptr_t lParam) {
     key.VirtualKey = wParam <= 0xFF ? static_cast<uint32_t>(wParam) : kNotAKey;
     key.Release = (flags & kReleaseFlag) != 0;
     key.Arriving = code != kHcNoRemove;
-    key.FromKeyboard = ((flags >> kScanCodeShift) & 0xFF) != 0;
+    const uintptr_t scan = (flags >> kScanCodeShift) & 0xFF;
+    key.ResultKey = scan == kResultScanCode;
+    key.FromKeyboard = scan != 0 && !key.ResultKey;
     key.Extended = (flags & kExtendedKeyFlag) != 0;
     return key;
 }
@@ -120,7 +122,9 @@ int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t c
     CallNextHook(platform, code, wParam, lParam);
     int32_t result = 0;
     state.TypeAhead.TypedAgain = 0;
-    if (key.Arriving && !TypeAheadIdle(state.TypeAhead) && HoldTypedAhead(state, platform, key)) {
+    if (key.Arriving && IsStrayResultPress(state.TypeAhead, key)) {
+        result = 1;
+    } else if (key.Arriving && !TypeAheadIdle(state.TypeAhead) && HoldTypedAhead(state, platform, key)) {
         result = 1;
     } else if (settingsRead) {
         if (!IsPassedOver(key)) result = Dispatch(state, platform, key);

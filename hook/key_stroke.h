@@ -20,6 +20,7 @@ struct KeyStroke {
     // event comes again to be removed, and only then does the key arrive.
     bool Arriving;
     bool FromKeyboard;  // a scan code: keys the hook and other programs synthesise carry 0
+    bool ResultKey;     // kResultScanCode: one of a result's keys, typed by this process or another
     bool Extended;
     // Asked of the system for a key acted on. The euro key as the settings
     // and the layout in force make it; the modifiers held (kShiftHeld...),

@@ -55,7 +55,7 @@ struct HookPlatform {
     bool (*AskYesNo)(void* context, const char* text);  // true only for Yes
     void (*Repaint)(void* context, uintptr_t window);
     bool (*IsCapsLockOn)(void* context);
-    void (*KeyEvent)(void* context, uint8_t virtualKey, bool release);
+    void (*KeyEvent)(void* context, uint8_t virtualKey, bool release);  // with scan code kResultScanCode
     // Whether the keyboard layout of the calling thread types the euro sign
     // with Ctrl+Alt+E (most layouts with an AltGr key; US and UK do not).
     bool (*LayoutTypesEuroWithCtrlAltE)(void* context);
@@ -79,8 +79,8 @@ struct HookPlatform {
     void (*CloseClipboardText)(void* context);
 
     // Keys typed ahead of a result: a millisecond clock (it may wrap), and
-    // a held key event typed again, with scan code 0 like every key the
-    // hook synthesises, so that it can be told from the user's own keys.
+    // a held key event typed again, with scan code 0 (a result's keys have
+    // kResultScanCode), so that it can be told from the user's own keys.
     uint32_t (*Milliseconds)(void* context);
     void (*ReplayKey)(void* context, uint8_t virtualKey, bool extended, bool release);
 

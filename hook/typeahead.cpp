@@ -10,8 +10,8 @@ namespace {
 // no keyboard has; the hook discards it whenever it comes back.
 
 // Is this event the oldest key sent? The hook synthesises every key with
-// scan code 0, which a keyboard never sends: that tells a result's key from
-// the same key typed again by the user.
+// scan code 0 or kResultScanCode, which a keyboard never sends: that tells
+// a key sent from the same key typed again by the user.
 bool IsOldestSent(const TypeAheadRecord& record, const KeyStroke& key) {
     const SentKey& oldest = record.Sent[record.SentFirst];
     if (oldest.VirtualKey != key.VirtualKey) return false;
@@ -142,6 +142,13 @@ bool HoldTypedAhead(HookState& state, const HookPlatform& platform, const KeyStr
     }
     Hold(record, key);
     return true;
+}
+
+bool IsStrayResultPress(const TypeAheadRecord& record, const KeyStroke& key) {
+    // Releases pass, as in the result's own window, so that no key stays
+    // down. After an overflow the record cannot tell.
+    if (!key.ResultKey || key.Release || record.SentOverflow) return false;
+    return record.SentCount == 0 || !IsOldestSent(record, key);
 }
 
 void ReplayHeldKeys(HookState& state, const HookPlatform& platform) {

@@ -31,6 +31,13 @@ bool HoldAheadOfQuestion(HookState& state, const HookPlatform& platform, const K
 // way).
 bool HoldTypedAhead(HookState& state, const HookPlatform& platform, const KeyStroke& key);
 
+// A press of a result's key (kResultScanCode) that is not the key expected
+// back here: its result was typed for a window that lost the keyboard while
+// it was sent, and the system gave the key to the window that has it now,
+// or it comes after part of its result went elsewhere. True when it must be
+// discarded: a result's keys land in their own window or nowhere.
+bool IsStrayResultPress(const TypeAheadRecord& record, const KeyStroke& key);
+
 // Called at the end of each event that was acted on: once nothing is on its
 // way, types the held keys again, up to and including the next euro key
 // press, whose result must come back before the keys after it.

@@ -79,8 +79,8 @@ void SendComposed(void*) {
     ComposedCount = 0;
 }
 
-// Scan code 0, like every key the hook synthesises, so that it can be told
-// from the user's own keys.
+// Scan code 0 or kResultScanCode, which no keyboard sends, so that the key
+// can be told from the user's own keys.
 void Compose(WORD virtualKey, WORD scan, DWORD flags) {
     if (ComposedCount == kComposedCapacity) SendComposed(nullptr);
     INPUT& input = Composed[ComposedCount++];
@@ -91,7 +91,9 @@ void Compose(WORD virtualKey, WORD scan, DWORD flags) {
     input.ki.dwFlags = flags;
 }
 
-void KeyEvent(void*, uint8_t virtualKey, bool release) { Compose(virtualKey, 0, release ? KEYEVENTF_KEYUP : 0); }
+void KeyEvent(void*, uint8_t virtualKey, bool release) {
+    Compose(virtualKey, kResultScanCode, release ? KEYEVENTF_KEYUP : 0);
+}
 
 // VkKeyScanExW gives the key in the low byte and the shift state in the
 // high one: 2 Ctrl, 4 Alt, 1 Shift; -1 when the layout has no key for it.

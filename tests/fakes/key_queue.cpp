@@ -1,12 +1,17 @@
 #include "tests/fakes/key_queue.h"
 
+#include "hook/key_handler.h"
+
 uint8_t ScanOf(uint8_t virtualKey) { return static_cast<uint8_t>(0x80 | (virtualKey & 0x7F)); }
+
+bool FromKeyboard(const QueuedKey& key) { return key.ScanCode != 0 && key.ScanCode != kResultScanCode; }
 
 void QueueWhatWasSent(KeyQueue& queue, const FakeHookSystem& system) {
     for (; queue.InjectedSeen < system.Injected.size(); ++queue.InjectedSeen) {
         const InjectedKey& sent = system.Injected[queue.InjectedSeen];
         if (queue.InjectedSeen >= queue.DropFrom && queue.InjectedSeen < queue.DropTo) continue;
-        queue.Queue.push_back({sent.VirtualKey, sent.Release, 0, sent.Extended, sent.Replayed, sent.Character});
+        const uint8_t scan = sent.Replayed ? 0 : kResultScanCode;
+        queue.Queue.push_back({sent.VirtualKey, sent.Release, scan, sent.Extended, sent.Replayed, sent.Character});
     }
 }
 

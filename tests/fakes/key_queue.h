@@ -15,14 +15,16 @@
 struct QueuedKey {
     uint8_t VirtualKey;
     bool Release;
-    uint8_t ScanCode;  // 0 for what the hook synthesised
+    uint8_t ScanCode;  // what the hook synthesised: kResultScanCode for a result's keys, 0 typed again
     bool Extended;
     bool Replayed;
     uint16_t Character = 0;  // what a character event carries
 };
 
-// A keyboard gives every key a scan code; the hook synthesises keys with 0.
+// A keyboard gives every key a scan code; the hook synthesises a result's
+// keys with kResultScanCode, the keys it types again with 0.
 uint8_t ScanOf(uint8_t virtualKey);
+bool FromKeyboard(const QueuedKey& key);
 
 struct KeyQueue {
     std::deque<QueuedKey> Queue;

@@ -459,7 +459,7 @@ struct EditorModel {
 
     void TakeQueuedEvent() {
         const QueuedKey key = TakeQueued(input, system);
-        const bool user = key.ScanCode != 0 || key.Replayed;
+        const bool user = FromKeyboard(key) || key.Replayed;
         const bool euro =
             user && !key.Release && key.VirtualKey == settings.EuroKey && !shift && !ctrl && !alt && !rightAlt;
         const AtEuroKey at = euro ? BeforeEuroKey(key.VirtualKey) : AtEuroKey{};
@@ -494,7 +494,7 @@ struct EditorModel {
         Expose();
         if (HandleKeyEvent(state, platform, 0, key.VirtualKey, QueuedLParam(key)) != 0) return;
         // The first key pressed on it is its answer; it is no key of the text.
-        const bool answer = pressedOnTheBox && !key.Release && key.ScanCode != 0 && answerTyped < typedEvents.size() &&
+        const bool answer = pressedOnTheBox && !key.Release && FromKeyboard(key) && answerTyped < typedEvents.size() &&
                             typedEvents[answerTyped] == std::pair{key.VirtualKey, false};
         if (!answer) {
             failure = "a key typed before the box showed, or typed by the hook, reached it; latest keys:" + history;

@@ -252,6 +252,39 @@ TEST(TypeAhead, NoKeyOfAResultLandsOnceItsWindowHasLostTheKeyboard) {
     }
 }
 
+// The system gives a result's keys to whichever window has the keyboard
+// when they are sent: those that reach another application change nothing
+// there (its presses are discarded, the releases pass), while other
+// programs' synthesised keys still type. In the result's own window, the
+// keys after a part that went elsewhere are not typed either: no wrong
+// number is made of the rest.
+TEST(TypeAhead, AResultsKeysTypeNothingOutsideTheirOwnWindow) {
+    Application typed(kDefaultSnapshot);
+    typed.DropFrom = 0;
+    typed.DropTo = 1000;
+    typed.Type("100E");
+    typed.TakeAll();
+    EXPECT_EQ(typed.Text, "100");
+    Application other(kDefaultSnapshot);
+    other.Type("ab");
+    other.TakeAll();
+    for (const InjectedKey& sent : typed.system.Injected)
+        other.Queue.push_back({sent.VirtualKey, sent.Release, kResultScanCode, sent.Extended, false});
+    other.Queue.push_back({'C', false, 0, false, false});
+    other.Queue.push_back({'C', true, 0, false, false});
+    other.TakeAll();
+    EXPECT_EQ(other.Text, "abc");
+
+    // The result of 100: three backspaces, 1 5 , 2 4, Ctrl; the 5 goes elsewhere.
+    Application gap(kDefaultSnapshot);
+    gap.DropFrom = 8;
+    gap.DropTo = 10;
+    gap.Type("100E");
+    gap.TakeAll();
+    EXPECT_EQ(gap.Text, "1");
+    EXPECT_EQ(gap.state.TypeAhead.SentCount, 0);
+}
+
 // Keys typed before the confirmation box appeared wait for after it, like
 // any key typed ahead of a result; only the keys pressed on the box answer
 // it, and those pressed after the answer come after the result too.
