@@ -888,6 +888,51 @@ int CmdKeylog(const char* path) {
     return 0;
 }
 
+// switch-at-key N CLASS: takes the keyboard away while a result is sent.
+// Once its low-level hook has seen the N-th synthesised key press, it brings
+// the window of CLASS (KBX_NOTEPAD_PID says which Notepad) to the
+// foreground, once, and prints "switched". Until its window KBXSWITCH gets
+// WM_CLOSE.
+unsigned SwitchAfterPresses = 1;
+unsigned SwitchPressesSeen = 0;
+DWORD SwitchThread = 0;
+constexpr UINT kSwitchNow = WM_APP + 1;
+
+LRESULT CALLBACK SwitchKeyProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        const KBDLLHOOKSTRUCT* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+        // The switch is left to the message loop: the thread that sent the
+        // key waits for this procedure, and the activation sends it messages.
+        if ((key->flags & LLKHF_INJECTED) != 0 && (key->flags & LLKHF_UP) == 0 &&
+            ++SwitchPressesSeen == SwitchAfterPresses)
+            PostThreadMessageA(SwitchThread, kSwitchNow, 0, 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int CmdSwitchAtKey(const char* presses, const char* className) {
+    SwitchAfterPresses = static_cast<unsigned>(std::strtoul(presses, nullptr, 10));
+    HWND target = FindTopLevel(className, nullptr);
+    if (target == nullptr) return Fail(kExitAbsent, "no window of class %s", className);
+    SwitchThread = GetCurrentThreadId();
+    HHOOK hook = SetWindowsHookExA(WH_KEYBOARD_LL, SwitchKeyProc, GetModuleHandleA(nullptr), 0);
+    if (hook == nullptr) return Fail(kExitMismatch, "SetWindowsHookExA(WH_KEYBOARD_LL) failed");
+    CreateMarkerWindow("KBXSWITCH");
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.hwnd == nullptr && message.message == kSwitchNow) {
+            SetForegroundWindow(target);
+            std::puts("switched");
+            std::fflush(stdout);
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    UnhookWindowsHookEx(hook);
+    return 0;
+}
+
 // ---------------------------------------------------------------- clipboard
 
 // clipboard-set TEXT [FORMAT]: FORMAT, a format of the program's own, is
@@ -1310,6 +1355,8 @@ const Command kCommands[] = {
     {"keystate", 1, "VK", "print the toggle and down state of a key", [](const Args& a) { return CmdKeyState(a[0]); }},
     {"keylog", 1, "FILE", "log key events until KBXKEYLOG gets WM_CLOSE",
      [](const Args& a) { return CmdKeylog(a[0]); }},
+    {"switch-at-key", 2, "N CLASS", "activate CLASS at the N-th synthesised press, until KBXSWITCH closes",
+     [](const Args& a) { return CmdSwitchAtKey(a[0], a[1]); }},
     {"clipboard-set", 1, "TEXT [FORMAT]", "put TEXT on the clipboard (escapes as above), and FORMAT",
      [](const Args& a) { return CmdClipboardSet(a[0], a[1]); }},
     {"clipboard-has", 1, "FORMAT", "exit 0 if the clipboard holds that registered format",
