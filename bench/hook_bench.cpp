@@ -73,7 +73,7 @@ uint16_t UsCharacter(void*, uint8_t virtualKey, uint8_t) {  // unshifted, as on 
 HookPlatform NoOpPlatform(Counts& counts) {
     return HookPlatform{
         .Context = &counts,
-        .ReadSettings = ReadNothing,
+        .TakeSettingsSnapshot = ReadNothing,
         .CallNextHook = CallNothing,
         .FocusWindow = NoWindow,
         .AskYesNo = AnswerYes,

@@ -108,7 +108,7 @@ int32_t HandleKeyEvent(HookState& state, const HookPlatform& platform, int32_t c
     }
     // No block means no controller: a killed one leaves its hook behind, so
     // the converter is off rather than running on the last settings seen.
-    const bool settingsRead = ReadSettings(platform, &state.Settings);
+    const bool settingsRead = TakeSettingsSnapshot(platform, &state.Settings);
     KeyStroke key = DecodeKeyEvent(code, wParam, lParam);
     // The flag is taken before the next hook runs: that call can enter this
     // procedure again (the same hook registered twice, or a modal loop), and

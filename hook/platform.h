@@ -45,7 +45,7 @@ struct HookPlatform {
     void* Context;
     // Opens the block, copies the nine fields, releases the block. False,
     // with the snapshot untouched, when the block could not be obtained.
-    bool (*ReadSettings)(void* context, SettingsSnapshot* snapshot);
+    bool (*TakeSettingsSnapshot)(void* context, SettingsSnapshot* snapshot);
     // wParam and lParam at the platform's full width: the next hook gets the
     // event exactly as it came.
     void (*CallNextHook)(void* context, int32_t code, uintptr_t wParam, intptr_t lParam);
@@ -128,8 +128,8 @@ struct HookPlatform {
 };
 
 // The calls through the seam, so that call sites need not pass Context.
-inline bool ReadSettings(const HookPlatform& platform, SettingsSnapshot* snapshot) {
-    return platform.ReadSettings(platform.Context, snapshot);
+inline bool TakeSettingsSnapshot(const HookPlatform& platform, SettingsSnapshot* snapshot) {
+    return platform.TakeSettingsSnapshot(platform.Context, snapshot);
 }
 inline void CallNextHook(const HookPlatform& platform, int32_t code, uintptr_t wParam, intptr_t lParam) {
     platform.CallNextHook(platform.Context, code, wParam, lParam);

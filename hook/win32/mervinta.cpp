@@ -34,7 +34,7 @@ HHOOK HookHandle = nullptr;       // set only in the process that installed the 
 HHOOK MouseHookHandle = nullptr;  // likewise
 HookState State = InitialHookState();
 
-bool ReadSettings(void*, SettingsSnapshot* snapshot) {
+bool TakeSettingsSnapshot(void*, SettingsSnapshot* snapshot) {
     // Only ever read: a read-only, non-inheritable view is all the hook needs.
     HANDLE block = OpenFileMappingA(FILE_MAP_READ, FALSE, kBlockName);
     if (block == nullptr) return false;
@@ -342,7 +342,7 @@ uint16_t KeyCharacter(void*, uint8_t virtualKey, uint8_t modifiers) {
 
 const HookPlatform Win32Platform = {
     .Context = nullptr,
-    .ReadSettings = ReadSettings,
+    .TakeSettingsSnapshot = TakeSettingsSnapshot,
     .CallNextHook = CallNextHook,
     .FocusWindow = FocusWindow,
     .AskYesNo = AskYesNo,

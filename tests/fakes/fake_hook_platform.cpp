@@ -6,9 +6,9 @@ namespace {
 
 FakeHookSystem& SystemOf(void* context) { return *static_cast<FakeHookSystem*>(context); }
 
-bool ReadSettings(void* context, SettingsSnapshot* snapshot) {
+bool TakeSettingsSnapshot(void* context, SettingsSnapshot* snapshot) {
     FakeHookSystem& system = SystemOf(context);
-    system.Calls.push_back("ReadSettings");
+    system.Calls.push_back("TakeSettingsSnapshot");
     if (!system.BlockPresent) return false;
     READSETTINGS(system.Block, snapshot);
     return true;
@@ -267,7 +267,7 @@ void FakeHookSystem::Publish(const SettingsSnapshot& settings) {
 HookPlatform MakeFakeHookPlatform(FakeHookSystem& system) {
     return HookPlatform{
         .Context = &system,
-        .ReadSettings = ReadSettings,
+        .TakeSettingsSnapshot = TakeSettingsSnapshot,
         .CallNextHook = CallNextHook,
         .FocusWindow = FocusWindow,
         .AskYesNo = AskYesNo,

@@ -62,7 +62,7 @@ TEST_F(KeyHandlerTest, PassedOverEventsReadTheSettingsCallTheNextHookAndChangeNo
         EXPECT_EQ(HandleKeyEvent(state, platform, event.Code, event.VirtualKey, event.LParam), 0);
         EXPECT_EQ(0, std::memcmp(&before, &state.Amount, sizeof before));
         // A release while something is captured notes where the key left the caret.
-        std::vector<std::string> calls{"ReadSettings", "CallNextHook"};
+        std::vector<std::string> calls{"TakeSettingsSnapshot", "CallNextHook"};
         if (event.Code == 0 && (static_cast<uintptr_t>(event.LParam) & 0x80000000u) != 0)
             calls.push_back("CaretPosition");
         EXPECT_EQ(system.Calls, calls);
