@@ -117,7 +117,7 @@ void CopySelection(void*) {
 }
 
 bool OpenClipboardText(void*, const char** text, std::size_t* size) {
-    OpenClipboard(GetActiveWindow());
+    if (!OpenClipboard(GetActiveWindow())) return false;  // another program holds it open
     HGLOBAL data = IsClipboardFormatAvailable(CF_TEXT) ? GetClipboardData(CF_TEXT) : nullptr;
     const char* locked = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
     if (locked == nullptr) {
