@@ -980,6 +980,19 @@ LRESULT CALLBACK FieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// A visible top-level window of class NAME that hands its focus to FieldControl.
+HWND CreateFieldFrame(HINSTANCE instance, const char* name, const char* title, int at, int width, int height) {
+    WNDCLASSA frame;
+    std::memset(&frame, 0, sizeof frame);
+    frame.lpfnWndProc = FieldProc;
+    frame.hInstance = instance;
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    frame.lpszClassName = name;
+    RegisterClassA(&frame);
+    return CreateWindowExA(0, name, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, at, at, width, height, nullptr, nullptr,
+                           instance, nullptr);
+}
+
 int CmdField(const char* kind) {
     const bool list = std::strcmp(kind, "list") == 0;
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -993,15 +1006,7 @@ int CmdField(const char* kind) {
         edit.style &= ~CS_GLOBALCLASS;
         if (!RegisterClassExA(&edit)) return Fail(kExitMismatch, "cannot register KbxCopyEdit");
     }
-    WNDCLASSA frame;
-    std::memset(&frame, 0, sizeof frame);
-    frame.lpfnWndProc = FieldProc;
-    frame.hInstance = instance;
-    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    frame.lpszClassName = "KBXFIELD";
-    RegisterClassA(&frame);
-    HWND top = CreateWindowExA(0, "KBXFIELD", "KBXFIELD", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80, 420, 200, nullptr,
-                               nullptr, instance, nullptr);
+    HWND top = CreateFieldFrame(instance, "KBXFIELD", "KBXFIELD", 80, 420, 200);
     FieldControl = CreateWindowExA(WS_EX_CLIENTEDGE, list ? "LISTBOX" : "KbxCopyEdit", "",
                                    WS_CHILD | WS_VISIBLE | (list ? LBS_NOTIFY | WS_VSCROLL : ES_AUTOHSCROLL), 10, 10,
                                    380, 120, top, nullptr, instance, nullptr);
@@ -1033,15 +1038,7 @@ int CmdSlowNotepad(const char* ms, const char* every) {
     SlowEvery = every[0] != '\0' ? static_cast<unsigned>(std::strtoul(every, nullptr, 10)) : 1;
     if (SlowEvery == 0) SlowEvery = 1;
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA frame;
-    std::memset(&frame, 0, sizeof frame);
-    frame.lpfnWndProc = FieldProc;
-    frame.hInstance = instance;
-    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    frame.lpszClassName = "Notepad";
-    RegisterClassA(&frame);
-    HWND top = CreateWindowExA(0, "Notepad", "Slow - Notepad", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 480, 240,
-                               nullptr, nullptr, instance, nullptr);
+    HWND top = CreateFieldFrame(instance, "Notepad", "Slow - Notepad", 60, 480, 240);
     FieldControl = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL,
                                    10, 10, 440, 180, top, nullptr, instance, nullptr);
     if (top == nullptr || FieldControl == nullptr) return Fail(kExitMismatch, "cannot create the window");

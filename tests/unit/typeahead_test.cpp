@@ -259,11 +259,15 @@ TEST(TypeAhead, NoKeyOfAResultLandsOnceItsWindowHasLostTheKeyboard) {
 // keys after a part that went elsewhere are not typed either: no wrong
 // number is made of the rest.
 TEST(TypeAhead, AResultsKeysTypeNothingOutsideTheirOwnWindow) {
+    // 100 converted, the result's keys from..to going to another window.
+    const auto convertDropping = [](Application& app, std::size_t from, std::size_t to) {
+        app.DropFrom = from;
+        app.DropTo = to;
+        app.Type("100E");
+        app.TakeAll();
+    };
     Application typed(kDefaultSnapshot);
-    typed.DropFrom = 0;
-    typed.DropTo = 1000;
-    typed.Type("100E");
-    typed.TakeAll();
+    convertDropping(typed, 0, 1000);
     EXPECT_EQ(typed.Text, "100");
     Application other(kDefaultSnapshot);
     other.Type("ab");
@@ -277,10 +281,7 @@ TEST(TypeAhead, AResultsKeysTypeNothingOutsideTheirOwnWindow) {
 
     // The result of 100: three backspaces, 1 5 , 2 4, Ctrl; the 5 goes elsewhere.
     Application gap(kDefaultSnapshot);
-    gap.DropFrom = 8;
-    gap.DropTo = 10;
-    gap.Type("100E");
-    gap.TakeAll();
+    convertDropping(gap, 8, 10);
     EXPECT_EQ(gap.Text, "1");
     EXPECT_EQ(gap.state.TypeAhead.SentCount, 0);
 }
