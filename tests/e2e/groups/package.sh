@@ -1,7 +1,6 @@
 # shellcheck shell=bash
 # The package as a Windows user meets it: the help pages shipped beside the
-# controller, the euro sign on a layout without AltGr+E, the rates tool for
-# Windows feeding the rate dialog, and the installer's round trip.
+# controller, a page that nothing opens, and the window's picture.
 # As a standard user, whose Windows folder is read-only.
 
 # shellcheck disable=SC2034  # read by run_group.sh
