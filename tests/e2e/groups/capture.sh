@@ -110,10 +110,12 @@ case_clipboard_text_not_an_amount() {
 }
 
 # A selected number with thousands grouped by points and decimals after a
-# comma is read whole.
+# comma is read whole. The user selects it (Shift with an arrow): a selection
+# the program made would be no selection of the user's.
 case_grouped_selection() {
   probe set-notepad-text 'Total 1.234,56 francs' >/dev/null
-  probe notepad-select 6 14 >/dev/null
+  keys ctrl+Home Right Right Right Right Right Right
+  keys shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right
   keys End
   expect_text 'Total 188,21 francs'
 }
