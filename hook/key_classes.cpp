@@ -17,10 +17,12 @@ bool IsSilentKey(uint32_t virtualKey) {
     // Insert, Delete, the function, lock, media and input method keys, the
     // keypad's 5 without Num Lock...) types none, and a number before the
     // caret may go on. A character sent as a packet may be a digit.
-    const bool typing = virtualKey == kVkBack || virtualKey == 0x09 || virtualKey == kVkReturn ||
+    const bool typing = virtualKey == kVkBack || virtualKey == kVkTab || virtualKey == kVkReturn ||
                         virtualKey == kVkSpace || ISDIGITKEY(virtualKey) || (virtualKey >= 'A' && virtualKey <= 'Z') ||
-                        (virtualKey >= 0x6A && virtualKey <= 0x6F) || (virtualKey >= 0xBA && virtualKey <= 0xC2) ||
-                        (virtualKey >= 0xDB && virtualKey <= 0xDF) || virtualKey == 0xE1 || virtualKey == 0xE2;
+                        (virtualKey >= kVkMultiply && virtualKey <= kVkDivide) ||
+                        (virtualKey >= kVkOemSemicolon && virtualKey <= kVkAbntC2) ||
+                        (virtualKey >= kVkOem4 && virtualKey <= kVkOem8) || virtualKey == kVkOemAx ||
+                        virtualKey == kVkOem102;
     return !typing && !IsCaretMoveKey(virtualKey);
 }
 

@@ -54,8 +54,8 @@ TypedKey MeaningOfKey(const HookPlatform& platform, uint32_t virtualKey, uint8_t
 // key too. Only punctuation keys are asked.
 bool IsEuroKey(const SettingsSnapshot& settings, const HookPlatform& platform, uint32_t virtualKey) {
     if (virtualKey == settings.EuroKey) return true;
-    const bool punctuation =
-        (virtualKey >= 0xBA && virtualKey <= 0xC0) || (virtualKey >= 0xDB && virtualKey <= 0xDF) || virtualKey == 0xE2;
+    const bool punctuation = (virtualKey >= kVkOemSemicolon && virtualKey <= kVkOem3) ||
+                             (virtualKey >= kVkOem4 && virtualKey <= kVkOem8) || virtualKey == kVkOem102;
     return settings.EuroKey == kVkOemQuote && punctuation && !IsDecimalKey(virtualKey) &&
            KeyCharacter(platform, static_cast<uint8_t>(virtualKey), 0) == 0xB2;
 }

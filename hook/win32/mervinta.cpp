@@ -15,6 +15,9 @@ static_assert(kHcNoRemove == HC_NOREMOVE && kReleaseFlag == uintptr_t{KF_UP} << 
 static_assert(kVkPageUp == VK_PRIOR && kVkDown == VK_DOWN && kVk0 == '0' && kVkLeftWindows == VK_LWIN &&
               kVkRightWindows == VK_RWIN && kVkLeftControl == VK_LCONTROL && kVkRightMenu == VK_RMENU &&
               VK_RCONTROL == kVkLeftControl + 1 && VK_LMENU == kVkLeftControl + 2);
+static_assert(kVkTab == VK_TAB && kVkMultiply == VK_MULTIPLY && kVkDivide == VK_DIVIDE && kVkOemSemicolon == VK_OEM_1 &&
+              kVkOem3 == VK_OEM_3 && kVkAbntC2 == VK_OEM_3 + 2 && kVkOem4 == VK_OEM_4 && kVkOem8 == VK_OEM_8 &&
+              kVkOemAx == VK_OEM_AX && kVkOem102 == VK_OEM_102);
 constexpr bool SameButtonPresses() {
     constexpr UINT platform[] = {WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK,   WM_RBUTTONDOWN,   WM_RBUTTONDBLCLK,
                                  WM_MBUTTONDOWN,   WM_MBUTTONDBLCLK,   WM_XBUTTONDOWN,   WM_XBUTTONDBLCLK,

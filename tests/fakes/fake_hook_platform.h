@@ -56,7 +56,7 @@ struct FakeHookSystem {
     std::vector<std::string> Calls;  // the platform calls in order, by name
     std::vector<NextHookCall> NextHookCalls;
     // Runs inside CallNextHook when set: the next hook of the chain, which
-    // may enter the frame again, as a second registration of the same
+    // may enter the key handler again, as a second registration of the same
     // procedure does.
     std::function<void(int32_t code, uintptr_t wParam, intptr_t lParam)> NextHook;
     // What KeyEvent, CharacterEvent and ReplayKey composed, not yet sent.

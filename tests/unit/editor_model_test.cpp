@@ -178,8 +178,8 @@ struct EditorModel {
         system.CapsLock = caps;
         system.NumLock = numLock;
         system.KeypadDecimal = static_cast<uint8_t>(TypedCharacter(kVkDecimal, layout, false, false, false, false));
-        system.ModifiersHeld = static_cast<uint8_t>((shift ? kShiftHeld : 0) | (ctrl ? kControlHeld : 0) | (alt ? kAltHeld : 0) |
-                                           (rightAlt ? kRightAltHeld : 0));
+        system.ModifiersHeld = static_cast<uint8_t>((shift ? kShiftHeld : 0) | (ctrl ? kControlHeld : 0) |
+                                                    (alt ? kAltHeld : 0) | (rightAlt ? kRightAltHeld : 0));
         // The caret's spot by line and column: on another line at the same column it has moved.
         const std::size_t lineStart = f.Caret == 0 ? 0 : f.Text.rfind('\n', f.Caret - 1) + 1;
         const auto line = std::count(f.Text.begin(), f.Text.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n');
