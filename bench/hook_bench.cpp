@@ -56,7 +56,7 @@ int16_t UsKeyScan(void*, char character) {  // digits unshifted on the main row,
     if (character >= '0' && character <= '9') return character;
     return character == ',' ? 0xBC : character == '.' ? 0xBE : -1;
 }
-uint8_t NoModifiers(void*) { return 0; }
+uint8_t NoModifiers(void*, uint8_t) { return 0; }
 TextPeek NothingReadable(void*, uintptr_t, uint16_t*, uint16_t*) { return TextPeek::NoEditControl; }
 TextPeek NoSelection(void*, uintptr_t, SelectionRead*) { return TextPeek::NoEditControl; }
 void SelectNothing(void*, uint32_t, uint32_t) {}

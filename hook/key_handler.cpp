@@ -41,7 +41,8 @@ int32_t ActOnKey(HookState& state, const HookPlatform& platform, KeyStroke& key)
     if (modifierPress) return 0;
     // A silent key loses the capture and makes no selection whatever is held
     // with it: the modifiers are asked only for the other keys.
-    if (!IsSilentKey(key.VirtualKey) || key.EuroKey) key.Modifiers = Modifiers(platform);
+    if (!IsSilentKey(key.VirtualKey) || key.EuroKey)
+        key.Modifiers = Modifiers(platform, static_cast<uint8_t>(key.VirtualKey));
     if (IsNumberKey(key.VirtualKey)) key.Typed = MeaningOfKey(platform, key.VirtualKey, key.Modifiers);
     const bool pressed = NoteSelectionKey(state, platform, key);
     if (key.VirtualKey == kVkBack) {

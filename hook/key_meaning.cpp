@@ -44,8 +44,9 @@ TypedKey MeaningOfKey(const HookPlatform& platform, uint32_t virtualKey, uint8_t
     if (chord) return {KeyMeaning::Unknown, 0};
     // Asked at every key: the layout in force may have changed without the
     // system saying so.
-    return MeaningOfCharacter(KeyCharacter(platform, static_cast<uint8_t>(virtualKey),
-                                           static_cast<uint8_t>(modifiers & (kShiftHeld | kCapsLockOn))));
+    return MeaningOfCharacter(
+        KeyCharacter(platform, static_cast<uint8_t>(virtualKey),
+                     static_cast<uint8_t>(modifiers & (kShiftHeld | kCapsLockOn | kOtherKeyHeld))));
 }
 
 // The French default euro key, 0xDE, is the key that types "²" on Windows'

@@ -21,6 +21,9 @@ inline constexpr uint8_t kAltHeld = 4;
 inline constexpr uint8_t kCapsLockOn = 8;
 inline constexpr uint8_t kWindowsHeld = 16;
 inline constexpr uint8_t kRightAltHeld = 32;  // with kAltHeld
+// Some other key held, which may change what the layout types: Wine gives the
+// AltGr of some layouts (German QWERTZ) a code of its own, no Alt.
+inline constexpr uint8_t kOtherKeyHeld = 64;
 
 // What HookPlatform::PeekAroundCaret could learn.
 enum class TextPeek : uint8_t {
@@ -91,8 +94,9 @@ struct HookPlatform {
     // and Alt (4) it needs in the high byte; -1 when no key types it.
     int16_t (*KeyScan)(void* context, char character);
     // The modifier keys held (either Ctrl, either Alt, either Windows key)
-    // and the Caps Lock toggle, as kShiftHeld... bits.
-    uint8_t (*Modifiers)(void* context);
+    // and the Caps Lock toggle, as kShiftHeld... bits; kOtherKeyHeld when
+    // any other key than these and the pressed one is down.
+    uint8_t (*Modifiers)(void* context, uint8_t pressedKey);
     // The characters just before and just after the insertion point of the
     // focus window, as FocusWindow gave it this event (the selection that a
     // typed key replaces).
@@ -122,8 +126,9 @@ struct HookPlatform {
     // thread, and this thread's window is in the foreground.
     bool (*HasKeyboard)(void* context, uintptr_t window);
     // The character a key types in the keyboard layout in force with the
-    // Shift and Caps Lock of `modifiers` and no other modifier, asked without
-    // disturbing a dead key pending; 0 when it types none, or a dead key.
+    // Shift and Caps Lock of `modifiers` and no other modifier (with
+    // kOtherKeyHeld: with the keys held now), asked without disturbing a dead
+    // key pending; 0 when it types none, or a dead key.
     uint16_t (*KeyCharacter)(void* context, uint8_t virtualKey, uint8_t modifiers);
 };
 
@@ -166,7 +171,9 @@ inline bool CaretPosition(const HookPlatform& platform, CaretSpot* spot) {
 inline int16_t KeyScan(const HookPlatform& platform, char character) {
     return platform.KeyScan(platform.Context, character);
 }
-inline uint8_t Modifiers(const HookPlatform& platform) { return platform.Modifiers(platform.Context); }
+inline uint8_t Modifiers(const HookPlatform& platform, uint8_t pressedKey) {
+    return platform.Modifiers(platform.Context, pressedKey);
+}
 inline TextPeek PeekAroundCaret(const HookPlatform& platform, uintptr_t focus, uint16_t* before, uint16_t* after) {
     return platform.PeekAroundCaret(platform.Context, focus, before, after);
 }

@@ -165,7 +165,7 @@ bool CaretPosition(void*, CaretSpot* spot) {
 int16_t KeyScan(void*, char character) { return VkKeyScanExA(character, GetKeyboardLayout(0)); }
 
 // One read of the thread's key state instead of four.
-uint8_t Modifiers(void*) {
+uint8_t Modifiers(void*, uint8_t pressedKey) {
     BYTE keys[256];
     if (!GetKeyboardState(keys)) return 0;
     uint8_t held = 0;
@@ -177,6 +177,15 @@ uint8_t Modifiers(void*) {
     if (((keys[VK_LWIN] | keys[VK_RWIN]) & 0x80) != 0) held |= kWindowsHeld;
     if ((keys[VK_RMENU] & 0x80) != 0) held |= kRightAltHeld;
     if ((keys[VK_CAPITAL] & 1) != 0) held |= kCapsLockOn;
+    // The mouse buttons' codes come before VK_BACK.
+    for (int key = VK_BACK; key < 256; ++key) {
+        const bool known = key == pressedKey || (key >= VK_SHIFT && key <= VK_MENU) || key == VK_CAPITAL ||
+                           key == VK_LWIN || key == VK_RWIN || (key >= VK_LSHIFT && key <= VK_RMENU);
+        if (!known && (keys[key] & 0x80) != 0) {
+            held |= kOtherKeyHeld;
+            break;
+        }
+    }
     return held;
 }
 
@@ -326,6 +335,16 @@ KeptCharacter KeptCharacters[kKeptCharacterCount];
 
 uint16_t KeyCharacter(void*, uint8_t virtualKey, uint8_t modifiers) {
     const HKL layout = GetKeyboardLayout(0);
+    WCHAR typed[4];
+    if ((modifiers & kOtherKeyHeld) != 0) {
+        // What the key types with the keys held now, which the kept answers
+        // do not know: asked, never kept.
+        BYTE held[256];
+        if (!GetKeyboardState(held)) return 0;
+        const int count =
+            ToUnicodeEx(virtualKey, MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, layout), held, typed, 4, 4, layout);
+        return count == 1 ? static_cast<uint16_t>(typed[0]) : 0;
+    }
     const UINT plain = MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_CHAR, layout);
     KeptCharacter& kept = KeptCharacters[(virtualKey ^ (modifiers << 3)) & (kKeptCharacterCount - 1)];
     if (kept.Layout == layout && kept.Plain == plain && kept.VirtualKey == virtualKey && kept.Modifiers == modifiers)
@@ -333,7 +352,6 @@ uint16_t KeyCharacter(void*, uint8_t virtualKey, uint8_t modifiers) {
     BYTE keys[256] = {};
     if ((modifiers & kShiftHeld) != 0) keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
     if ((modifiers & kCapsLockOn) != 0) keys[VK_CAPITAL] = 1;
-    WCHAR typed[4];
     // Flag 4: the keyboard state, a pending dead key included, stays as it is.
     const int count =
         ToUnicodeEx(virtualKey, MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, layout), keys, typed, 4, 4, layout);

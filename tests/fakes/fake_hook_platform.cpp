@@ -117,7 +117,7 @@ int16_t KeyScan(void* context, char character) {
     return FakeKeyScan(SystemOf(context).Layout, character);
 }
 
-uint8_t Modifiers(void* context) {
+uint8_t Modifiers(void* context, uint8_t) {
     FakeHookSystem& system = SystemOf(context);
     system.Calls.push_back("Modifiers");
     return static_cast<uint8_t>(system.ModifiersHeld | (system.CapsLock ? kCapsLockOn : 0));
@@ -218,33 +218,43 @@ bool HasKeyboard(void* context, uintptr_t window) {
 uint16_t KeyCharacter(void* context, uint8_t virtualKey, uint8_t modifiers) {
     FakeHookSystem& system = SystemOf(context);
     system.Calls.push_back("KeyCharacter");
-    return static_cast<uint8_t>(
-        FakeKeyCharacter(system.Layout, virtualKey, (modifiers & kShiftHeld) != 0, (modifiers & kCapsLockOn) != 0));
+    return static_cast<uint8_t>(FakeKeyCharacter(system.Layout, virtualKey, (modifiers & kShiftHeld) != 0,
+                                                 (modifiers & kCapsLockOn) != 0, (modifiers & kOtherKeyHeld) != 0));
 }
 
 }  // namespace
 
 int16_t FakeKeyScan(FakeLayout layout, char character) {
-    const int16_t needs = layout == FakeLayout::Us ? 0 : layout == FakeLayout::French ? 0x100 : 0x600;
+    const int16_t needs = layout == FakeLayout::Us || layout == FakeLayout::German ? 0
+                          : layout == FakeLayout::French                           ? 0x100
+                                                                                   : 0x600;
     if (character >= '0' && character <= '9') return static_cast<int16_t>(needs | character);
     if (character == ',') return 0xBC;
     if (character == '.') return layout == FakeLayout::French ? 0x1BE : 0xBE;
     return -1;
 }
 
-char FakeKeyCharacter(FakeLayout layout, uint8_t virtualKey, bool shift, bool caps) {
+// German QWERTZ's AltGr digits: 0 for a key that types nothing there.
+constexpr char kGermanLevelThree[] = {'}', 0, '\xB2', '\xB3', 0, 0, 0, '{', '[', ']'};
+
+char FakeKeyCharacter(FakeLayout layout, uint8_t virtualKey, bool shift, bool caps, bool levelThree) {
     if (virtualKey >= '0' && virtualKey <= '9') {
         const int d = virtualKey - '0';
         switch (layout) {
             case FakeLayout::Us:
                 return shift ? ")!@#$%^&*("[d] : static_cast<char>(virtualKey);
+            case FakeLayout::German:
+                if (levelThree) return kGermanLevelThree[d];
+                return shift ? "=!\"S$%&/()"[d] : static_cast<char>(virtualKey);
             case FakeLayout::French:
                 return shift != caps ? static_cast<char>(virtualKey) : "a&e\"'(-e_c"[d];
             case FakeLayout::Lithuanian:
                 return (shift != caps ? "\"ACEEISUUZ" : "\"aceeisuuz")[d];
         }
     }
-    if (virtualKey == 0xBC) return shift ? (layout == FakeLayout::French ? '?' : '<') : ',';
+    if (levelThree) return 0;
+    if (virtualKey == 0xBC)
+        return shift ? (layout == FakeLayout::French ? '?' : layout == FakeLayout::German ? ';' : '<') : ',';
     if (virtualKey == 0xBE) return layout == FakeLayout::French ? (shift ? '.' : ';') : (shift ? '>' : '.');
     // The key left of 1, with the code Wine gives it: "²" on French AZERTY.
     if (virtualKey == 0xC0) return layout == FakeLayout::French ? (shift ? '~' : '\xB2') : (shift ? '~' : '`');

@@ -39,15 +39,18 @@ struct NextHookCall {
 
 // The keyboard layouts the fake knows: digits on the main row without Shift
 // (US); with Shift or Caps Lock, "." on Shift with the semicolon key (French
-// AZERTY, as Windows has it); with AltGr, letters without (Lithuanian).
-enum class FakeLayout { Us, French, Lithuanian };
+// AZERTY, as Windows has it); with AltGr, letters without (Lithuanian);
+// without Shift, braces with the AltGr that Wine gives as a key of its own
+// (German QWERTZ, kOtherKeyHeld).
+enum class FakeLayout { Us, French, Lithuanian, German };
 
 // VkKeyScanExA of a character in the layout, -1 for one it cannot type.
 int16_t FakeKeyScan(FakeLayout layout, char character);
 // What a main-row digit key, the comma, the period or the 0xC0 key types in the layout
-// with Shift and Caps Lock as given and no other modifier. Accented letters
-// stand in as plain ones; 0 for any other key.
-char FakeKeyCharacter(FakeLayout layout, uint8_t virtualKey, bool shift, bool caps);
+// with Shift and Caps Lock as given and no other modifier, or with the key
+// held that shifts it to its third level. Accented letters stand in as plain
+// ones; 0 for any other key.
+char FakeKeyCharacter(FakeLayout layout, uint8_t virtualKey, bool shift, bool caps, bool levelThree = false);
 
 struct FakeHookSystem {
     bool BlockPresent = true;

@@ -180,7 +180,8 @@ TEST(Capture, KeyMeaningFollowsTheLayoutAndTheModifiers) {
     };
     const uint8_t shift = kShiftHeld, caps = kCapsLockOn, ctrl = kControlHeld, alt = kAltHeld;
     const uint8_t altGr = ctrl | alt, rightAlt = alt | kRightAltHeld;
-    const FakeLayout us = FakeLayout::Us, french = FakeLayout::French, lithuanian = FakeLayout::Lithuanian;
+    const FakeLayout us = FakeLayout::Us, french = FakeLayout::French, lithuanian = FakeLayout::Lithuanian,
+                     german = FakeLayout::German;
     const MeaningCase cases[] = {
         {"US 4", us, '4', 0, KeyMeaning::Digit, 4},
         {"US Shift+4 is a dollar sign", us, '4', shift, KeyMeaning::Other, 0},
@@ -200,6 +201,12 @@ TEST(Capture, KeyMeaningFollowsTheLayoutAndTheModifiers) {
         {"Lithuanian AltGr as the right Alt alone", lithuanian, '9', rightAlt, KeyMeaning::Digit, 9},
         {"Lithuanian AltGr with Shift is no digit", lithuanian, '1', altGr | shift, KeyMeaning::Unknown, 0},
         {"Lithuanian left Alt is no AltGr", lithuanian, '1', alt, KeyMeaning::Unknown, 0},
+        {"German 0", german, '0', 0, KeyMeaning::Digit, 0},
+        {"German Shift+0 is an equals sign", german, '0', shift, KeyMeaning::Other, 0},
+        {"German AltGr as Wine gives it, another key held: 0 types a brace", german, '0', kOtherKeyHeld,
+         KeyMeaning::Other, 0},
+        {"German AltGr as Wine gives it with 1, which types nothing", german, '1', kOtherKeyHeld, KeyMeaning::Unknown,
+         0},
         {"US AltGr with a digit types no digit", us, '8', altGr, KeyMeaning::Unknown, 0},
         {"US right Alt alone with a digit likewise", us, '8', rightAlt, KeyMeaning::Unknown, 0},
         {"keypad digits always", french, 0x67, shift | caps, KeyMeaning::Digit, 7},

@@ -144,6 +144,27 @@ case_unreported_layout_switch() {
   expect_text '15,24 &(x 15,24'
 }
 
+# German QWERTZ after AZERTY, neither switch reported: the top row's keys,
+# which typed their AZERTY characters a moment ago, type digits without
+# Shift again and convert. AltGr with 7 and 0 types braces, no digits, also
+# right after those digits were typed: Wine gives this AltGr a key code of
+# its own, no Alt. The digits convert again afterwards.
+case_qwertz_after_azerty() {
+  layout fr
+  type_amount '&' ampersand
+  layout de
+  type_amount '& 100' space 1 0 0
+  keys End
+  expect_text '& 15,24'
+  type_amount '& 15,24 ' space
+  altgr 16 19
+  expect_text '& 15,24 {}'
+  expect_untouched '& 15,24 {}'
+  type_amount '& 15,24 {}x 100' space 1 0 0
+  keys End
+  expect_text '& 15,24 {}x 15,24'
+}
+
 # Caps Lock on AZERTY: under Wine the top row then types its digits with
 # Shift, as the layout says when asked (Windows types them without).
 case_caps_lock_on_azerty() {
