@@ -335,29 +335,28 @@ KeptCharacter KeptCharacters[kKeptCharacterCount];
 
 uint16_t KeyCharacter(void*, uint8_t virtualKey, uint8_t modifiers) {
     const HKL layout = GetKeyboardLayout(0);
-    WCHAR typed[4];
-    if ((modifiers & kOtherKeyHeld) != 0) {
-        // What the key types with the keys held now, which the kept answers
-        // do not know: asked, never kept.
-        BYTE held[256];
-        if (!GetKeyboardState(held)) return 0;
-        const int count =
-            ToUnicodeEx(virtualKey, MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, layout), held, typed, 4, 4, layout);
-        return count == 1 ? static_cast<uint16_t>(typed[0]) : 0;
-    }
+    // With another key held, which the kept answers do not know, the key is
+    // asked with the keys held now, and the answer is not kept.
+    const bool otherKeyHeld = (modifiers & kOtherKeyHeld) != 0;
     const UINT plain = MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_CHAR, layout);
     KeptCharacter& kept = KeptCharacters[(virtualKey ^ (modifiers << 3)) & (kKeptCharacterCount - 1)];
-    if (kept.Layout == layout && kept.Plain == plain && kept.VirtualKey == virtualKey && kept.Modifiers == modifiers)
+    if (!otherKeyHeld && kept.Layout == layout && kept.Plain == plain && kept.VirtualKey == virtualKey &&
+        kept.Modifiers == modifiers)
         return kept.Character;
     BYTE keys[256] = {};
-    if ((modifiers & kShiftHeld) != 0) keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
-    if ((modifiers & kCapsLockOn) != 0) keys[VK_CAPITAL] = 1;
+    if (otherKeyHeld) {
+        if (!GetKeyboardState(keys)) return 0;
+    } else {
+        if ((modifiers & kShiftHeld) != 0) keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+        if ((modifiers & kCapsLockOn) != 0) keys[VK_CAPITAL] = 1;
+    }
+    WCHAR typed[4];
     // Flag 4: the keyboard state, a pending dead key included, stays as it is.
     const int count =
         ToUnicodeEx(virtualKey, MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, layout), keys, typed, 4, 4, layout);
     const uint16_t character = count == 1 ? static_cast<uint16_t>(typed[0]) : 0;
     // A dead key pending changes the answer: only a plain one is kept.
-    if (count == 1) kept = {layout, plain, virtualKey, modifiers, character};
+    if (count == 1 && !otherKeyHeld) kept = {layout, plain, virtualKey, modifiers, character};
     return character;
 }
 
