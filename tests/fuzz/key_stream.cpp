@@ -24,7 +24,8 @@
 namespace {
 
 // The keystroke flags: a repeat count of 1, bit 31 for a release; the
-// user's keys have a scan code, the keys the hook types have none.
+// user's keys have a scan code, the keys the hook types again have none, and
+// those of its results (characters aside) carry its own.
 constexpr intptr_t kPressFlags = 0x001E0001;
 constexpr intptr_t kReleaseFlags = static_cast<intptr_t>(0xC01E0001u);
 constexpr intptr_t kTypedPressFlags = 0x00000001;
@@ -106,8 +107,10 @@ struct Session {
         while (count-- > 0 && !Pending.empty()) {
             const InjectedKey key = Pending.front();
             Pending.pop_front();
-            const intptr_t flags =
-                (key.Release ? kTypedReleaseFlags : kTypedPressFlags) | (key.Extended ? kExtendedBit : 0);
+            const bool result = !key.Replayed && key.VirtualKey != kVkPacket;
+            const intptr_t flags = (key.Release ? kTypedReleaseFlags : kTypedPressFlags) |
+                                   (key.Extended ? kExtendedBit : 0) |
+                                   (result ? static_cast<intptr_t>(kResultScanCode) << 16 : 0);
             Event(0, key.VirtualKey, flags);
         }
     }

@@ -338,7 +338,8 @@ struct EditorModel {
     }
 
     // One key event through the hook, then to the application if let through.
-    // A keyboard gives every key a scan code; the keys the hook types have 0.
+    // A keyboard gives every key a scan code; the keys the hook types carry
+    // its own (a character sent as itself has none).
     // The lParam given, if any, is the event's as it came from the queue.
     int32_t Event(uint8_t vk, intptr_t flags, bool typedByHook = false, intptr_t lParam = 0) {
         if (flags == kDown) {
@@ -349,7 +350,8 @@ struct EditorModel {
             if (history.size() > 360) history.erase(0, history.size() - 360);
         }
         Expose();
-        const intptr_t scan = typedByHook ? 0 : static_cast<intptr_t>(uint32_t{ScanOf(vk)} << 16);
+        const uint8_t scanCode = !typedByHook ? ScanOf(vk) : vk == kVkPacket ? 0 : kResultScanCode;
+        const intptr_t scan = static_cast<intptr_t>(uint32_t{scanCode} << 16);
         Notice();
         const int32_t result = HandleKeyEvent(state, platform, 0, vk, lParam != 0 ? lParam : flags | scan);
         TakeNarrowedSelection();
@@ -408,6 +410,8 @@ struct EditorModel {
     // The keys the hook typed reach the application after it returned, and
     // pass through the hook again on their way.
     void DeliverTyped() {
+        // With the keys queued, the queue delivers them in their turn.
+        if (queueKeys) return;
         std::vector<KeyEventRecord> typed;
         typed.swap(system.Keys);
         for (const KeyEventRecord& key : typed) {
