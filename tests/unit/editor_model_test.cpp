@@ -514,6 +514,7 @@ struct EditorModel {
             QueueWhatWasSent(input, system);  // the mark
             while (!input.Queue.empty() && failure.empty()) TakeOnTheBox(false);
             system.Clock += kQuestionGraceMs;  // the user reads the box
+            answerTyped = typedEvents.size();  // the answer is the first key typed on the box
             typeOnTheBox();
             while (!input.Queue.empty() && boxGot == 0 && failure.empty()) TakeOnTheBox(true);
             if (boxGot == 0 && failure.empty()) failure = "the key pressed on the box did not reach it";
@@ -1180,10 +1181,7 @@ TEST(EditorModel, EachTypeAheadFaultAsARow) {
         m.queueKeys = true;
         m.AnswerFromTheQueue();
         m.input.EventCost = [](const QueuedKey& key) { return key.Release ? 0u : 150u; };
-        m.typeOnTheBox = [&m] {
-            m.answerTyped = m.typedEvents.size();
-            m.Key(m.system.AnswerYes ? kVkSpace : 'N');
-        };
+        m.typeOnTheBox = [&m] { m.Key(m.system.AnswerYes ? kVkSpace : 'N'); };
         Play(m, row.Script);
         m.Drain();
         EXPECT_EQ(m.Focused().Text, row.Text);
@@ -1223,7 +1221,6 @@ void TypeAhead(EditorModel& m, std::mt19937_64& random) {
         }
     };
     m.typeOnTheBox = [&m, &random] {
-        m.answerTyped = m.typedEvents.size();
         m.Key(random() % 4 == 0 ? 'N' : random() % 2 == 0 ? kVkSpace : kVkReturn);
         static const uint8_t kAfter[] = {'1', '5', 0x61, 0xBC, kVkSpace, 'X', 0x08};
         for (uint64_t i = random() % 4; i > 0; --i) m.Key(kAfter[random() % sizeof kAfter]);

@@ -251,9 +251,12 @@ TEST_F(KeyHandlerTest, OneKeyEventAsksTheSystemEachThingAtMostOnce) {
         {'2', 0, true},   {0xBC, 0, true}, {0x08, 0, true},           {0x08, kControlHeld, true},
         {'3', 0, true},   {0x20, 0, true}, {0x25, kShiftHeld, true},  {'7', 0, true},
     };
+    // In order: whether a step asks the focus depends on what the steps
+    // before it captured.
     system.Peek = TextPeek::Read;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.VirtualKey);
+    for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE(i);
         system.ModifiersHeld = step.Modifiers;
         system.Calls.clear();
         Press(step.VirtualKey);

@@ -268,6 +268,7 @@ TEST(TypeAhead, AResultsKeysTypeNothingOutsideTheirOwnWindow) {
     };
     Application typed(kDefaultSnapshot);
     convertDropping(typed, 0, 1000);
+    ASSERT_FALSE(typed.system.Injected.empty());  // a result was sent, all of it elsewhere
     EXPECT_EQ(typed.Text, "100");
     Application other(kDefaultSnapshot);
     other.Type("ab");

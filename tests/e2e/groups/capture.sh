@@ -35,7 +35,8 @@ caps_lock_off() {
 }
 
 # altgr KEYCODE...: each key pressed with AltGr as a keyboard sends it (the
-# right Alt's X key code, 108), which Wine reports as the right Alt alone.
+# right Alt's X key code, 108), which Wine reports as the right Alt alone on
+# some layouts (lt, hr) and as a key code of its own on others (de).
 altgr() {
   local code words=(+108)
   for code in "$@"; do words+=("$code"); done
