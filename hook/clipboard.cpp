@@ -269,9 +269,6 @@ int32_t ThroughClipboard(HookState& state, const HookPlatform& platform, bool us
     return ReplaceSelection(state, platform, selection, false);
 }
 
-// The digit a captured slot holds: a main-row key's or a keypad key's.
-char SlotDigit(uint8_t slot) { return static_cast<char>('0' + slot - (slot >= kVkNumpad0 ? kVkNumpad0 : kVk0)); }
-
 // Where the text cannot be read, the neighbours of a copied selection are
 // unknown. Number characters whose digits are fewer than the typed amount's
 // and found among them are most likely a piece of that very number (a drag
@@ -282,10 +279,10 @@ bool IsPartOfTypedAmount(const AmountBuffer& amount, const char* text, std::size
     const bool decimal = amount.SavedPosition != kNoPosition;
     const int integerEnd = decimal ? amount.SavedPosition : amount.WritePosition;
     for (int slot = 0; slot < integerEnd && slot < kIntegerSlotCount; ++slot)
-        typed[typedCount++] = SlotDigit(amount.Slots[slot]);
+        typed[typedCount++] = DigitCharacter(amount.Slots[slot]);
     if (decimal)
         for (int slot = kFirstDecimalSlot; slot < amount.WritePosition && slot < kSlotCount; ++slot)
-            typed[typedCount++] = SlotDigit(amount.Slots[slot]);
+            typed[typedCount++] = DigitCharacter(amount.Slots[slot]);
     char digits[kSlotCount];
     std::size_t digitCount = 0;
     for (std::size_t i = 0; i < size && text[i] != '\0'; ++i) {

@@ -23,6 +23,8 @@ uint8_t DIGITVALUE(uint8_t keyCode) {
     return static_cast<uint8_t>(keyCode <= kVk0 + 9 ? keyCode - kVk0 : keyCode - kVkNumpad0);
 }
 
+char DigitCharacter(uint8_t keyCode) { return static_cast<char>('0' + DIGITVALUE(keyCode)); }
+
 void ADDDIGIT(HookState& state, uint8_t value, uint16_t power) {
     uint64_t term = value;
     // Wraps modulo 2^64 like the accumulator; once 2^64 divides the term it

@@ -12,6 +12,8 @@ inline constexpr uint8_t kFirstFromEuroCode = 10;
 inline constexpr uint8_t kFirstWithoutCentsCode = 16;
 
 uint8_t DIGITVALUE(uint8_t keyCode);
+// The digit a slot's key code (a main-row or a keypad digit) stands for, as its character.
+char DigitCharacter(uint8_t keyCode);
 // Adds value * 10^power to AmountAccumulator.
 void ADDDIGIT(HookState& state, uint8_t value, uint16_t power);
 

@@ -7,9 +7,6 @@
 
 namespace {
 
-// The character of a result's digit, which the slots hold as its keypad key.
-char DigitCharacter(uint8_t keypadKey) { return static_cast<char>('0' + keypadKey - kVkNumpad0); }
-
 void KeyDown(HookState& state, const HookPlatform& platform, uint8_t virtualKey) {
     SendKey(state, platform, virtualKey, false);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "hook/caret.h"
+#include "hook/key_classes.h"
 #include "hook/key_handler.h"
 #include "hook/hook_state.h"
 #include "hook/platform.h"
@@ -179,8 +180,8 @@ uint8_t Modifiers(void*, uint8_t pressedKey) {
     if ((keys[VK_CAPITAL] & 1) != 0) held |= kCapsLockOn;
     // The mouse buttons' codes come before VK_BACK.
     for (int key = VK_BACK; key < 256; ++key) {
-        const bool known = key == pressedKey || (key >= VK_SHIFT && key <= VK_MENU) || key == VK_CAPITAL ||
-                           key == VK_LWIN || key == VK_RWIN || (key >= VK_LSHIFT && key <= VK_RMENU);
+        const bool known = key == pressedKey || IsModifierKey(key) || key == VK_SHIFT || key == VK_LSHIFT ||
+                           key == VK_RSHIFT || key == VK_CAPITAL;
         if (!known && (keys[key] & 0x80) != 0) {
             held |= kOtherKeyHeld;
             break;
@@ -338,7 +339,7 @@ uint16_t KeyCharacter(void*, uint8_t virtualKey, uint8_t modifiers) {
     // With another key held, which the kept answers do not know, the key is
     // asked with the keys held now, and the answer is not kept.
     const bool otherKeyHeld = (modifiers & kOtherKeyHeld) != 0;
-    const UINT plain = MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_CHAR, layout);
+    const UINT plain = otherKeyHeld ? 0 : MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_CHAR, layout);
     KeptCharacter& kept = KeptCharacters[(virtualKey ^ (modifiers << 3)) & (kKeptCharacterCount - 1)];
     if (!otherKeyHeld && kept.Layout == layout && kept.Plain == plain && kept.VirtualKey == virtualKey &&
         kept.Modifiers == modifiers)
