@@ -270,6 +270,21 @@ e2e_standard_user() {
   local as_user=(setpriv --reuid="$E2E_TEST_USER" --regid="$E2E_TEST_USER" --clear-groups --
     env -u XDG_RUNTIME_DIR HOME="$work/home" USER="$E2E_TEST_USER" LOGNAME="$E2E_TEST_USER"
     E2E_STANDARD_USER_ACTIVE=1 E2E_PREFIX_DIR="$prefix")
+  # A checkout in a private folder (mktemp -d makes one) is out of the test
+  # user's reach: each folder above what the run needs that the user cannot
+  # pass gets the right to pass it (o+x), not to list it.
+  local path
+  for path in "$runner" "$work" "${options[@]}"; do
+    [ -e "$path" ] || continue
+    path=$(dirname "$(readlink -f "$path")")
+    while [ "$path" != / ]; do
+      if ! "${as_user[@]}" test -x "$path"; then
+        chmod o+x "$path" || e2e_die "cannot let the test user $E2E_TEST_USER through $path"
+        e2e_log "e2e: $path: the test user $E2E_TEST_USER may pass it now"
+      fi
+      path=$(dirname "$path")
+    done
+  done
   "${as_user[@]}" test -r "$runner" ||
     e2e_die "the test user $E2E_TEST_USER cannot read $runner: the checkout must be readable by other users"
   # The user makes its prefix (and its locales); then root takes the Windows folder.
